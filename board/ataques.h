@@ -1,0 +1,39 @@
+#pragma once
+// Leaper tables, magic bitboards for the sliders and the squares between two squares.
+#include <vector>
+#include "board/posicao.h"
+
+struct Magia {
+    u64 mascara;
+    u64 magico;
+    std::int32_t desloc;
+    u64* ataques;
+};
+
+extern u64 ataques_peao[2][64];
+extern u64 ataques_cavalo[64];
+extern u64 ataques_rei[64];
+extern Magia magia_bispo[64];
+extern Magia magia_torre[64];
+extern std::vector<u64> tabela_bispo;
+extern std::vector<u64> tabela_torre;
+extern u64 entre[64][64];
+
+extern const int DX_TORRE[4], DY_TORRE[4], DX_BISPO[4], DY_BISPO[4];
+
+void inicia_tabelas();
+u64 ataques_deslizantes(int casa, u64 ocupacao, const int* dx, const int* dy);
+void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64& usados);
+
+inline u64 ataques_bispo(int casa, u64 occ) {
+    const Magia& m = magia_bispo[casa];
+    return m.ataques[((occ & m.mascara) * m.magico) >> m.desloc];
+}
+inline u64 ataques_torre(int casa, u64 occ) {
+    const Magia& m = magia_torre[casa];
+    return m.ataques[((occ & m.mascara) * m.magico) >> m.desloc];
+}
+inline u64 ataques_dama(int casa, u64 occ) { return ataques_bispo(casa, occ) | ataques_torre(casa, occ); }
+
+// True when colour `por` attacks square `casa` with occupancy `occ`.
+bool casa_atacada(const Posicao& p, int casa, int por, u64 occ);

@@ -1,0 +1,8 @@
+#pragma once
+// Static exchange evaluation and insufficient material.
+#include "board/posicao.h"
+
+extern const int VS[6];
+
+int see(const Posicao& pos, unsigned lance);
+bool material_insuficiente(const Posicao& pos);

@@ -1,0 +1,21 @@
+#pragma once
+// The small operating-system layer: console lines, clocks, threads, executable path.
+#include <cstdint>
+#include <string>
+
+// Reads one line from standard input (without the newline); false at end of input.
+bool le_linha(std::string& linha);
+// True when a whole line, or the end of input, can be read now without blocking.
+bool linha_disponivel();
+// Writes one whole line (a newline is added) with a single write; thread-safe.
+void escreve_linha(const std::string& linha);
+
+std::int64_t agora_ms();  // monotonic milliseconds
+std::int64_t agora_ns();  // monotonic nanoseconds
+
+// Directory of the running executable with a trailing '/', or "".
+std::string pasta_exe();
+
+// Starts a detached thread with a 64 MB stack; false when it could not be created.
+bool cria_thread(void (*funcao)(void*), void* arg);
+void dorme_ms(int ms);
