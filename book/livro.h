@@ -1,0 +1,27 @@
+#pragma once
+// Opening book: text format, sources and weighted move choice.
+#include <istream>
+#include <map>
+#include <string>
+#include <vector>
+#include "board/posicao.h"
+
+struct OpcaoLivro {
+    std::string lance;
+    std::int32_t peso;
+};
+using TabelaLivro = std::map<std::string, std::vector<OpcaoLivro>>;
+
+extern TabelaLivro livro_tab;
+extern bool livro_iniciado;
+extern u64 livro_sorte;
+extern bool OWN_BOOK;
+
+std::string livro_limpa(const std::string& s);
+int livro_le(std::istream& in, TabelaLivro& t);
+std::string livro_pasta_exe();
+void livro_carrega_interno();
+bool livro_carrega_ficheiro(const std::string& caminho);
+void livro_opcao(const std::string& valor);
+// True when a legal book move applies to the current game; the go command then plays it.
+bool livro_sonda(const Posicao& pos, Lance& lance);

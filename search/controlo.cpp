@@ -1,0 +1,8 @@
+#include "search/controlo.h"
+
+std::atomic<bool> parar{false};
+std::atomic<bool> modo_infinito{false};
+std::atomic<bool> modo_ponder{false};
+int prof_maxima_pedida = 0;
+std::atomic<std::int64_t> t_inicio{0}, t_suave{-1}, t_duro{-1};
+std::int64_t ponder_suave = -1, ponder_duro = -1;

@@ -1,0 +1,11 @@
+#pragma once
+// Search control shared between the go command, the input poller and the workers.
+#include <atomic>
+#include <cstdint>
+
+extern std::atomic<bool> parar;          // every worker unwinds when set
+extern std::atomic<bool> modo_infinito;  // "go infinite", or pondering
+extern std::atomic<bool> modo_ponder;
+extern int prof_maxima_pedida;           // "go depth", 0 = none
+extern std::atomic<std::int64_t> t_inicio, t_suave, t_duro;  // ms; -1 = no limit
+extern std::int64_t ponder_suave, ponder_duro;               // limits held back while pondering
