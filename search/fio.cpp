@@ -1,0 +1,59 @@
+#include "search/fio.h"
+#include <cstring>
+#include <new>
+#include "platform/plataforma.h"
+#include "search/controlo.h"
+#include "search/tt.h"
+
+int N_THREADS = 1;
+Fio* fios[MAX_FIOS] = {};
+
+void aloca_fios() {
+    if (!tabela_tt) tt_aloca(HASH_MB);
+    for (int i = 0; i < MAX_FIOS; i++) {
+        if (fios[i]) continue;
+        Fio* f = new Fio;
+        // The record is plain data apart from two atomics; zero it whole, then set those.
+        std::memset(static_cast<void*>(f), 0, sizeof(Fio));
+        f->terminado.store(true, std::memory_order_relaxed);
+        f->nos.store(0, std::memory_order_relaxed);
+        f->id = i;
+        fios[i] = f;
+    }
+}
+
+void fios_limpa_historia() {
+    for (Fio* f : fios)
+        if (f) std::memset(f->hist, 0, sizeof(f->hist));
+}
+
+std::uint64_t nos_totais() {
+    std::uint64_t t = 0;
+    int n = N_THREADS < 1 ? 1 : N_THREADS > MAX_FIOS ? MAX_FIOS : N_THREADS;
+    for (int i = 0; i < n; i++)
+        if (fios[i]) t += fios[i]->nos.load(std::memory_order_relaxed);
+    return t;
+}
+
+int material_lado(const Posicao& pos) {
+    static constexpr int V[5] = {100, 320, 330, 500, 900};
+    int m = 0;
+    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
+    return pos.vez == BRANCAS ? m : -m;
+}
+
+std::string valor_txt(int v) {
+    if (v > LIMIAR_MATE) return "mate " + std::to_string((31001 - v) / 2);
+    if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + 31000) / 2);
+    return "cp " + std::to_string(v);
+}
+
+void Fio::conta_no() {
+    std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
+    nos.store(n, std::memory_order_relaxed);
+    if ((n & 2047) == 0) {
+        std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+        if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+            parar.store(true, std::memory_order_relaxed);
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A search worker: counters, key path, principal variations and ordering memories.
+#include <atomic>
+#include <cstdint>
+#include "board/posicao.h"
+
+constexpr int MAX_FIOS = 8;
+constexpr int MAX_PLY = 128;
+constexpr int MAX_CHAVES = 1152;
+
+extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
+
+struct Fio {
+    std::int32_t id;
+    bool principal;        // worker 0: reports and manages time
+    std::int32_t desvio;   // start-depth offset
+    // Set by the worker's thread when its search has ended. Store it with release after
+    // the results below are written; the main thread loads it with acquire before reading
+    // them (on x86 this is the same plain move as a relaxed access).
+    std::atomic<bool> terminado;
+    // Results of the last counted iteration; read by the main thread once `terminado` is seen.
+    std::int32_t prof;
+    std::int32_t lances_vistos;
+    std::int32_t valor;
+    Lance pv_raiz[MAX_PLY];
+    std::int32_t pv_raiz_n;
+    Lance melhor;
+    // Written only by this worker (relaxed), read by the reporting worker at any time.
+    std::atomic<std::uint64_t> nos;
+    std::int32_t prof_sel;
+
+    u64 chaves[MAX_CHAVES];
+    Lance pv[MAX_PLY][MAX_PLY];
+    std::int32_t pv_n[MAX_PLY];
+    Lance pv_ant[MAX_PLY];
+    std::int32_t pv_ant_n;
+    Lance lance_em[130];
+    std::int32_t peca_em[130];
+    Lance excluido[130];
+    Lance contra[12][64];
+    std::uint8_t emr_cand[130];
+    std::uint8_t emr_visto[130];
+    bool emr_ativo;
+    bool primeira_raiz;
+    std::int32_t mat_raiz;
+    Lance killer[MAX_PLY][2];
+    std::int32_t hist[2][64][64];
+    Lance tt_lance[129];
+
+    // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
+    Lance pensa(const Posicao& raiz);
+    // One "info depth ..." line with this worker's seldepth.
+    void mostra_info(const Posicao& pos, int prof, int valor, const Lance* pv, int n);
+    int pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo);
+    int quiescencia(const Posicao& pos, int alfa, int beta, int ply);
+    int quiescencia_material(const Posicao& pos, int alfa, int beta, int ply);
+
+    // Move ordering and its memories.
+    int pontua(const Posicao& pos, Lance l, int ply) const;
+    void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
+    // Start-of-search reset and key history load (root key at n_historico).
+    void reinicia(const Posicao& raiz);
+
+    // The node counter step shared by every search function: counts the node and, every
+    // 2048 nodes, applies the hard time limit.
+    void conta_no();
+};
+
+extern Fio* fios[MAX_FIOS];
+
+// Allocates the eight zeroed records on first use (main thread, before any worker starts).
+void aloca_fios();
+// "ucinewgame" / "Clear Hash": zero the history of every allocated worker.
+void fios_limpa_historia();
+// Sum of `nos` over the first N_THREADS allocated workers.
+std::uint64_t nos_totais();
+
+// Ordering used at the root and in quiescence (no memory terms).
+int pontua_simples(const Posicao& pos, Lance l);
+// Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
+void seleciona(ListaLances& lista, int* pontos, int i);
+
+// Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
+int material_lado(const Posicao& pos);
+
+// "cp N" / "mate N" / "mate -N".
+#include <string>
+std::string valor_txt(int v);

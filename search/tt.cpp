@@ -1,0 +1,80 @@
+#include "search/tt.h"
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+EntradaTT* tabela_tt = nullptr;
+u64 tt_mascara = 0;
+int HASH_MB = 64;
+
+namespace {
+std::size_t tt_n = 0;
+
+inline u64 le(const u64& w) { return std::atomic_ref<u64>(const_cast<u64&>(w)).load(std::memory_order_relaxed); }
+inline void escreve(u64& w, u64 v) { std::atomic_ref<u64>(w).store(v, std::memory_order_relaxed); }
+}  // namespace
+
+std::size_t tt_aloca(int megabytes) {
+    if (megabytes <= 0) megabytes = 1;
+    std::size_t bytes = std::size_t(megabytes) << 20;
+    std::size_t n = 1;
+    while (n * 2 * sizeof(EntradaTT) <= bytes) n *= 2;
+    // calloc hands back zeroed memory; large blocks come straight from the kernel, so
+    // pages are only made resident when a search touches them.
+    while (true) {
+        if (n == tt_n && tabela_tt) {
+            tt_limpa();
+            return tt_n;
+        }
+        void* p = std::calloc(n, sizeof(EntradaTT));
+        if (p) {
+            std::free(tabela_tt);
+            tabela_tt = static_cast<EntradaTT*>(p);
+            tt_n = n;
+            tt_mascara = n - 1;
+            return tt_n;
+        }
+        if (n == 1) break;
+        n /= 2;
+    }
+    // Not even one entry could be had: keep whatever table there was.
+    if (tabela_tt) tt_limpa();
+    return tt_n;
+}
+
+void tt_limpa() {
+    if (tabela_tt) std::memset(static_cast<void*>(tabela_tt), 0, tt_n * sizeof(EntradaTT));
+}
+
+std::size_t tt_entradas() { return tt_n; }
+
+bool tt_sonda(u64 chave, int ply, SondaTT& r) {
+    const EntradaTT& e = tabela_tt[chave & tt_mascara];
+    u64 d = le(e.dados);
+    u64 v = le(e.verif);
+    if ((v ^ d) != chave || tt_tipo_de(d) == TT_VAZIO) return false;
+    r.lance = tt_lance_de(d);
+    r.valor = tt_valor_da_tabela(tt_valor_de(d), ply);
+    r.prof = tt_prof_de(d);
+    r.tipo = tt_tipo_de(d);
+    return true;
+}
+
+void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta) {
+    EntradaTT& e = tabela_tt[chave & tt_mascara];
+    int tipo = valor >= beta ? TT_MINIMO : valor <= alfa ? TT_MAXIMO : TT_EXATO;
+    u64 d = le(e.dados);
+    u64 v = le(e.verif);
+    bool mesma = (v ^ d) == chave && tt_tipo_de(d) != TT_VAZIO;
+    if (mesma) {
+        if (tipo != TT_EXATO && prof < tt_prof_de(d) - 2) return;
+        if ((lance & 0xFFFF) == 0) lance = tt_lance_de(d);
+    }
+    int guardado = tt_valor_para_tabela(valor, ply);
+    // Keep out-of-range values from wrapping into the opposite sign.
+    if (guardado > 32767) guardado = 32767;
+    if (guardado < -32767) guardado = -32767;
+    u64 nd = tt_empacota(lance, guardado, prof > 120 ? 120 : prof, tipo);
+    escreve(e.dados, nd);
+    escreve(e.verif, chave ^ nd);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The shared transposition table: one 16-byte slot per index, verified by XOR, no locks.
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include "board/posicao.h"
+
+constexpr int VALOR_MATE = 31000;   // mate at ply p scores 31000 - p
+constexpr int LIMIAR_MATE = 30872;  // beyond +/- this a score is a mate score
+constexpr int INFINITO = 32000;     // window bound
+
+enum { TT_VAZIO = 0, TT_EXATO = 1, TT_MINIMO = 2, TT_MAXIMO = 3 };
+
+// verif = key ^ dados. dados: move 0-15, score 16-31, depth 32-39, bound kind 40-47.
+// Both words are read and written only through relaxed 64-bit atomic accesses.
+struct EntradaTT {
+    u64 verif;
+    u64 dados;
+};
+static_assert(sizeof(EntradaTT) == 16);
+
+extern EntradaTT* tabela_tt;
+extern u64 tt_mascara;
+extern int HASH_MB;  // requested size in megabytes (the "Hash" option)
+
+// What a probe hands back; the score is already converted to the probing ply.
+struct SondaTT {
+    Lance lance;
+    int valor;
+    int prof;
+    int tipo;
+};
+
+// (Re)allocates the table at the largest power of two of entries fitting in `megabytes`
+// (<= 0 counts as 1) and zeroes it. When the memory cannot be had, the size is halved
+// until an allocation succeeds, so a usable table always exists. Returns the entry count.
+// Main thread only, never during a search.
+std::size_t tt_aloca(int megabytes);
+void tt_limpa();
+std::size_t tt_entradas();
+
+bool tt_sonda(u64 chave, int ply, SondaTT& r);
+void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta);
+
+// Mate scores are stored relative to the node, not to the root.
+constexpr int tt_valor_para_tabela(int v, int ply) {
+    return v > LIMIAR_MATE ? v + ply : v < -LIMIAR_MATE ? v - ply : v;
+}
+constexpr int tt_valor_da_tabela(int v, int ply) {
+    return v > LIMIAR_MATE ? v - ply : v < -LIMIAR_MATE ? v + ply : v;
+}
+
+// Field packing, exposed for tests.
+constexpr u64 tt_empacota(Lance lance, int valor, int prof, int tipo) {
+    return u64(lance & 0xFFFF) | (u64(std::uint16_t(std::int16_t(valor))) << 16) |
+           (u64(std::uint8_t(std::int8_t(prof))) << 32) | (u64(std::uint8_t(tipo)) << 40);
+}
+constexpr Lance tt_lance_de(u64 d) { return Lance(d & 0xFFFF); }
+constexpr int tt_valor_de(u64 d) { return std::int16_t(std::uint16_t(d >> 16)); }
+constexpr int tt_prof_de(u64 d) { return std::int8_t(std::uint8_t(d >> 32)); }
+constexpr int tt_tipo_de(u64 d) { return int((d >> 40) & 0xFF); }
