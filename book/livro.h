@@ -1,5 +1,6 @@
 #pragma once
 // Opening book: text format, sources and weighted move choice.
+#include <cstdint>
 #include <istream>
 #include <map>
 #include <string>
@@ -10,6 +11,7 @@ struct OpcaoLivro {
     std::string lance;
     std::int32_t peso;
 };
+// Key: the game's moves from the start position, single-spaced ("" = start position).
 using TabelaLivro = std::map<std::string, std::vector<OpcaoLivro>>;
 
 extern TabelaLivro livro_tab;
@@ -17,11 +19,16 @@ extern bool livro_iniciado;
 extern u64 livro_sorte;
 extern bool OWN_BOOK;
 
+// The built-in book text (book/livro_interno.txt, embedded at build time).
+extern const std::string LIVRO_INTERNO;
+
 std::string livro_limpa(const std::string& s);
 int livro_le(std::istream& in, TabelaLivro& t);
 std::string livro_pasta_exe();
 void livro_carrega_interno();
 bool livro_carrega_ficheiro(const std::string& caminho);
 void livro_opcao(const std::string& valor);
+// Index of the option drawn by weight from a non-empty list; advances livro_sorte.
+std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes);
 // True when a legal book move applies to the current game; the go command then plays it.
 bool livro_sonda(const Posicao& pos, Lance& lance);
