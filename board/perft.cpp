@@ -1,0 +1,54 @@
+#include "board/perft.h"
+#include <sstream>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "platform/plataforma.h"
+
+std::uint64_t perft(const Posicao& pos, int profundidade) {
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    std::uint64_t total = 0;
+    Posicao filho;
+    for (int i = 0; i < lista.n; i++) {
+        executa_lance(pos, filho, lista.lances[i]);
+        if (!lance_legal(filho)) continue;
+        total += profundidade < 2 ? 1 : perft(filho, profundidade - 1);
+    }
+    return total;
+}
+
+void divide(const Posicao& pos, int profundidade) {
+    const std::int64_t inicio = agora_ns();
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    std::uint64_t total = 0;
+    Posicao filho, neto;
+    for (int i = 0; i < lista.n; i++) {
+        executa_lance(pos, filho, lista.lances[i]);
+        if (!lance_legal(filho)) continue;
+        std::uint64_t n = 0;
+        if (profundidade <= 1) {
+            n = 1;
+        } else {
+            ListaLances respostas;
+            respostas.n = 0;
+            gera_lances(filho, respostas, false);
+            for (int j = 0; j < respostas.n; j++) {
+                executa_lance(filho, neto, respostas.lances[j]);
+                if (!lance_legal(neto)) continue;
+                n += profundidade == 2 ? 1 : perft(neto, profundidade - 2);
+            }
+        }
+        escreve_linha(lance_txt(pos, lista.lances[i]) + ": " + std::to_string(n));
+        total += n;
+    }
+    const double t = double(agora_ns() - inicio) * 1e-9;
+    const std::uint64_t velocidade = t > 0 ? std::uint64_t(double(total) / t) : 0;
+    escreve_linha("");
+    escreve_linha("Nodes searched: " + std::to_string(total));
+    std::ostringstream l;
+    l << "Tempo: " << t << " s  (" << velocidade << " posicoes/s)";
+    escreve_linha(l.str());
+}

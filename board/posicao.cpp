@@ -1,0 +1,41 @@
+#include "board/posicao.h"
+#include "board/ataques.h"
+
+const char* LETRAS_PECAS = "PNBRQKpnbrqk";
+
+u64 zob_peca[12][64];
+u64 zob_vez;
+u64 zob_roque[64];
+u64 zob_ep[8];
+u64 aleatorio_estado = 0x9E3779B97F4A7C15ULL;
+
+u64 aleatorio64() {
+    u64 x = aleatorio_estado;
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    aleatorio_estado = x;
+    return x * 0x2545F4914F6CDD1DULL;
+}
+
+void inicia_zobrist() {
+    // Draw order fixes the key values: pieces, side, castling squares, en passant files.
+    for (auto& peca : zob_peca)
+        for (auto& z : peca) z = aleatorio64();
+    zob_vez = aleatorio64();
+    for (auto& z : zob_roque) z = aleatorio64();
+    for (auto& z : zob_ep) z = aleatorio64();
+}
+
+u64 Posicao::chave() const {
+    u64 k = chave_pecas;
+    if (vez == 1) k ^= zob_vez;
+    if (ep >= 0) k ^= zob_ep[ep & 7];
+    for (int r : roque)
+        if (r >= 0) k ^= zob_roque[r];
+    return k;
+}
+
+bool Posicao::em_xeque() const {
+    return casa_atacada(*this, casa_rei(*this, vez), 1 - vez, ocupacao[0] | ocupacao[1]);
+}

@@ -1,0 +1,62 @@
+#include "uci/comandos.h"
+#include <sstream>
+#include "board/ataques.h"
+#include "board/fen.h"
+#include "board/perft.h"
+#include "platform/plataforma.h"
+#include "uci/jogo.h"
+
+#ifndef KELTO_BUILD
+#define KELTO_BUILD "64bit"
+#endif
+
+const std::string FEN_INICIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+std::vector<std::string> pendentes;
+bool sair_depois = false;
+
+void inicia_motor(Posicao& pos) {
+    inicia_tabelas();
+    inicia_zobrist();
+    le_fen(pos, FEN_INICIAL);
+    n_historico = 0;
+    historico_jogo[0] = pos.chave();
+}
+
+void limpa_fim(std::string& linha) {
+    while (!linha.empty() && (linha.back() == ' ' || linha.back() == '\r')) linha.pop_back();
+}
+
+namespace {
+
+void responde_uci() {
+    escreve_linha("id name Kelto 0.8 " KELTO_BUILD);
+    escreve_linha("id author Vendramel");
+    escreve_linha("uciok");
+}
+
+void trata_perft(const Posicao& pos, std::istringstream& args) {
+    int prof = 1;
+    std::string w;
+    if (args >> w) prof = std::atoi(w.c_str());
+    divide(pos, prof);
+}
+
+}  // namespace
+
+bool trata_comando(Posicao& pos, const std::string& linha) {
+    std::istringstream args(linha);
+    std::string cmd;
+    args >> cmd;
+    if (cmd == "uci") {
+        responde_uci();
+    } else if (cmd == "isready") {
+        escreve_linha("readyok");
+    } else if (cmd == "position") {
+        trata_position(pos, args);
+    } else if (cmd == "perft") {
+        trata_perft(pos, args);
+    } else if (cmd == "quit") {
+        return false;
+    }
+    return !sair_depois;
+}

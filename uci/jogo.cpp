@@ -1,0 +1,73 @@
+#include "uci/jogo.h"
+#include "board/fen.h"
+#include "board/lances.h"
+#include "uci/comandos.h"
+
+u64 historico_jogo[MAX_HISTORICO];
+int n_historico = 0;
+std::string lances_jogo;
+bool jogo_desde_inicio = false;
+
+bool texto_para_lance(const Posicao& pos, const std::string& texto, unsigned& lance) {
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    Posicao filho;
+    for (int i = 0; i < lista.n; i++) {
+        const unsigned m = lista.lances[i];
+        executa_lance(pos, filho, m);
+        if (!lance_legal(filho)) continue;
+        bool igual = lance_txt(pos, m) == texto;
+        if (!igual && lance_tipo(m) == LANCE_ROQUE) {
+            // Both castling notations are accepted whatever the mode.
+            CHESS960 = !CHESS960;
+            igual = lance_txt(pos, m) == texto;
+            CHESS960 = !CHESS960;
+        }
+        if (igual) {
+            lance = m;
+            return true;
+        }
+    }
+    return false;
+}
+
+void trata_position(Posicao& pos, std::istringstream& args) {
+    std::string w, fen;
+    args >> w;
+    lances_jogo.clear();
+    jogo_desde_inicio = false;
+    bool desde_inicio = false;
+    if (w == "startpos") {
+        fen = FEN_INICIAL;
+        w.clear();
+        args >> w;
+        desde_inicio = true;
+    } else if (w == "fen") {
+        w.clear();
+        while (args >> w && w != "moves") fen += " " + w;
+        if (w != "moves") w.clear();
+    } else {
+        return;
+    }
+    Posicao nova;
+    le_fen(nova, fen);
+    // A FEN that breaks the engine's invariants (kings, piece counts, side not to
+    // move in check) is refused: the previous position and history stay.
+    if (!posicao_utilizavel(nova)) return;
+    pos = nova;
+    jogo_desde_inicio = desde_inicio;
+    n_historico = 0;
+    historico_jogo[0] = pos.chave();
+    if (w != "moves") return;
+    unsigned lance = 0;
+    Posicao temp;
+    while (args >> w) {
+        if (!texto_para_lance(pos, w, lance)) break;
+        executa_lance(pos, temp, lance);
+        pos = temp;
+        if (n_historico <= 1022) historico_jogo[++n_historico] = pos.chave();
+        if (!lances_jogo.empty()) lances_jogo += ' ';
+        lances_jogo += w;
+    }
+}
