@@ -1,0 +1,42 @@
+#pragma once
+// Time management: soft and hard limits of a timed search and the dynamic soft-limit factor.
+#include <atomic>
+#include <cstdint>
+#include "board/posicao.h"
+
+// Options ("Move Overhead", "Time usage", "Time by pieces", "Opponent clock",
+// "Dynamic time", "Dynamic time strength"); written only between searches.
+extern std::int32_t MOVE_OVERHEAD;
+extern std::int32_t USO_TEMPO;
+extern bool TEMPO_PECAS;
+extern bool TEMPO_ADV;
+extern bool TEMPO_DINAMICO;
+extern std::int32_t DT_FORCA;
+
+// The opponent has more than twice our time: the dynamic factor may only shorten the soft limit.
+extern std::atomic<bool> tempo_apertado;
+
+// Sets t_suave, t_duro and tempo_apertado from one side's clock values (all ms; T < 0 = no clock).
+void calcula_tempo(const Posicao& pos, std::int64_t T, std::int64_t I, std::int32_t mtg,
+                   std::int64_t MT, std::int64_t OT);
+
+// Dynamic-time state of one search of the principal worker.
+struct TempoDinamico {
+    std::int32_t fator = 100;
+    std::int32_t estavel = 0;
+    std::int32_t valor_ant = 0;
+    Lance lance_ant = 0;
+
+    // After each counted iteration (depth prof, best move m, score s).
+    void atualiza(int prof, Lance m, int s);
+};
+
+// Soft limit in ms for the current factor, or -1 when there is none.
+std::int64_t limite_suave(const TempoDinamico& td);
+
+// Stop tests of the principal worker after an iteration of depth prof, before deepening:
+// single legal move after depth 3, then the soft limit.
+bool para_apos_iteracao(const TempoDinamico& td, int n_legais, int prof);
+
+// Hard limit reached: now - t_inicio >= t_duro (t_duro >= 0).
+bool limite_duro_passou();
