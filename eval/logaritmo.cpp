@@ -1,0 +1,73 @@
+#pragma GCC optimize("fp-contract=off")
+#include "eval/logaritmo.h"
+#include "eval/avaliacao.h"
+#include "eval/ln_rapido.h"
+
+float LN_T[LN_TAMANHO];
+const float LOG_DESVIO[N_GRUPOS] = {300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+const float LOG_TIPICO[N_GRUPOS] = {25, 25, 15, 15, 10, 62, 15, 12, 15, 40, 10, 25, 15, 15, 12, 6};
+
+bool AVAL_LOG = true;
+int LOG_FORMA = 0;
+int LOG_CURVA = 100;
+int RATIO_PESO = 50;
+int MOB_NORMAL = 50;
+
+bool LOG_ESTAT = false;
+std::atomic<double> est_n{0.0};
+std::atomic<double> est_soma[N_GRUPOS];
+std::atomic<double> est_min[N_GRUPOS];
+
+void inicia_ln() {
+    LN_T[0] = 0.0f;
+    LN_T[1] = 0.0f;
+    for (int i = 2; i < LN_TAMANHO; i++) LN_T[i] = std::log(float(i));
+}
+
+void estat_reinicia() {
+    for (int g = 0; g < N_GRUPOS; g++) {
+        est_soma[g].store(0.0, std::memory_order_relaxed);
+        est_min[g].store(1000000000.0, std::memory_order_relaxed);
+    }
+    est_n.store(0.0, std::memory_order_relaxed);
+    LOG_ESTAT = true;
+}
+
+float ln_tabela(float x) { return ln_r(x); }
+float razao_dif(float a, float b) { return razao_r(a, b); }
+
+static void estat_minimo(std::atomic<double>& m, double v) {
+    double atual = m.load(std::memory_order_relaxed);
+    while (v < atual && !m.compare_exchange_weak(atual, v, std::memory_order_relaxed)) {
+    }
+}
+
+float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRUPOS]) {
+    const float C = float(LOG_CURVA) * 0.01f;
+    const float fp = float(p), fq = float(24 - p);
+    const bool estat = LOG_ESTAT;
+    float soma = 0.0f;
+    for (int g = 0; g < N_GRUPOS; g++) {
+        const float w = (mg[0][g] * fp + eg[0][g] * fq) * 0.041666668f + LOG_DESVIO[g];
+        const float b = (mg[1][g] * fp + eg[1][g] * fq) * 0.041666668f + LOG_DESVIO[g];
+        if (estat) {
+            est_soma[g].fetch_add(double(w + b), std::memory_order_relaxed);
+            estat_minimo(est_min[g], double(w));
+            estat_minimo(est_min[g], double(b));
+        }
+        if (w == b) continue;
+        const float t = C * LOG_TIPICO[g];
+        const float peso = g == 5 ? float(MOB_NORMAL) * C : 2.0f * t + LOG_DESVIO[g];
+        const float w2 = (w > 0.0f ? w : 0.0f) + t;
+        const float b2 = (b > 0.0f ? b : 0.0f) + t;
+        float d;
+        if (LOG_FORMA == 0)
+            d = ln_r(w2) - ln_r(b2);
+        else
+            d = razao_r(w2, b2) * float(RATIO_PESO) * 0.01f;
+        const float contrib = peso * d;
+        soma += PENALIZA[g] ? -contrib : contrib;
+    }
+    if (estat) est_n.fetch_add(2.0, std::memory_order_relaxed);
+    return soma;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Table logarithm, the signed ratio difference, the term-group combination and its statistics.
+#include <atomic>
+#include <cmath>
+
+constexpr int N_GRUPOS = 16;
+constexpr int LN_TAMANHO = 16386;
+
+extern float LN_T[LN_TAMANHO];
+extern const float LOG_DESVIO[N_GRUPOS];
+extern const float LOG_TIPICO[N_GRUPOS];
+
+// Options of the logarithmic combination.
+extern bool AVAL_LOG;    // "Log evaluation"
+extern int LOG_FORMA;    // "Log formula": 0 ln, 1 ratio
+extern int LOG_CURVA;    // "Log curvature" (the handler raises values below 10 to 10)
+extern int RATIO_PESO;   // "Ratio weight"
+extern int MOB_NORMAL;   // "Normal mobility weight"
+
+// Statistics of the group values, shared by every evaluating thread (relaxed atomics; only
+// touched while gathering is on). Plain reads and assignments work on them as on doubles.
+extern bool LOG_ESTAT;
+extern std::atomic<double> est_n;
+extern std::atomic<double> est_soma[N_GRUPOS];
+extern std::atomic<double> est_min[N_GRUPOS];
+
+void inicia_ln();
+// "logstats on": clears the sums, count and minima and starts gathering.
+void estat_reinicia();
+
+// ln x: table interpolation for 1 <= x < 16384, the library logarithm otherwise.
+float ln_tabela(float x);
+// a / b - 1 when a >= b, else 1 - b / a.
+float razao_dif(float a, float b);
+
+// Combines the per-colour, per-group middlegame and endgame sums at phase p (0..24) into the
+// White-view float amount the caller rounds and adds.
+float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRUPOS]);

@@ -1,0 +1,31 @@
+#pragma once
+// Shashin zone analysis of the root and the level-1 comparison of root moves.
+#include "board/posicao.h"
+#include "eval/contexto.h"
+#include "eval/kelto.h"
+
+struct DadosSH {
+    float mobilidade;
+    float seguranca_rei;
+    float densidade;
+    float avanco;
+    float material_banda;
+};
+
+// Root results, written on the main thread before the workers start.
+extern int SH_COR;
+extern float SH_F[5];  // mobility, material, king safety, density, advancement
+extern float SH_LNS;
+extern float SH_S;
+
+// Options.
+extern bool SH_S3;     // "Shashin S 3 params"
+extern int SH_N1M;     // "Shashin level 1 weight"
+extern int SH_RAZAO1;  // "Shashin level 1 style ratio"
+
+u64 sh_ataques(const Posicao& pos, int cor);
+int sh_lances(const Posicao& pos, int cor);
+void sh_dados(const Posicao& pos, int cor, u64 ataques_proprios, u64 ataques_inimigos, DadosSH& d);
+void shashin_raiz(const Posicao& pos);
+const char* sh_zona_txt();
+int sh_nivel1(const Posicao& raiz, const Posicao& filho);
