@@ -143,13 +143,3 @@ void inicia_tabelas() {
                 entre[a][b] = ataques_torre(b, bit(a)) & ataques_torre(a, bit(b));
         }
 }
-
-bool casa_atacada(const Posicao& p, int casa, int por, u64 occ) {
-    const int b = por * 6;
-    if (ataques_peao[1 - por][casa] & p.bb[b + PEAO]) return true;
-    if (ataques_cavalo[casa] & p.bb[b + CAVALO]) return true;
-    if (ataques_rei[casa] & p.bb[b + REI]) return true;
-    if (ataques_bispo(casa, occ) & (p.bb[b + BISPO] | p.bb[b + DAMA])) return true;
-    if (ataques_torre(casa, occ) & (p.bb[b + TORRE] | p.bb[b + DAMA])) return true;
-    return false;
-}

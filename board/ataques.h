@@ -36,4 +36,12 @@ inline u64 ataques_torre(int casa, u64 occ) {
 inline u64 ataques_dama(int casa, u64 occ) { return ataques_bispo(casa, occ) | ataques_torre(casa, occ); }
 
 // True when colour `por` attacks square `casa` with occupancy `occ`.
-bool casa_atacada(const Posicao& p, int casa, int por, u64 occ);
+inline bool casa_atacada(const Posicao& p, int casa, int por, u64 occ) {
+    const int b = por * 6;
+    if (ataques_peao[1 - por][casa] & p.bb[b + PEAO]) return true;
+    if (ataques_cavalo[casa] & p.bb[b + CAVALO]) return true;
+    if (ataques_rei[casa] & p.bb[b + REI]) return true;
+    if (ataques_bispo(casa, occ) & (p.bb[b + BISPO] | p.bb[b + DAMA])) return true;
+    if (ataques_torre(casa, occ) & (p.bb[b + TORRE] | p.bb[b + DAMA])) return true;
+    return false;
+}

@@ -80,21 +80,6 @@ void roques(const Posicao& p, ListaLances& l, u64 todas) {
     }
 }
 
-inline void tira(Posicao& p, int casa) {
-    int peca = p.tabuleiro[casa];
-    p.bb[peca] ^= bit(casa);
-    p.ocupacao[peca / 6] ^= bit(casa);
-    p.tabuleiro[casa] = VAZIO;
-    p.chave_pecas ^= zob_peca[peca][casa];
-}
-
-inline void poe(Posicao& p, int casa, int peca) {
-    p.bb[peca] |= bit(casa);
-    p.ocupacao[peca / 6] |= bit(casa);
-    p.tabuleiro[casa] = peca;
-    p.chave_pecas ^= zob_peca[peca][casa];
-}
-
 }  // namespace
 
 void gera_promocoes(ListaLances& lista, int de, int para) {
@@ -137,41 +122,67 @@ void gera_lances(const Posicao& p, ListaLances& l, bool so_capturas) {
     roques(p, l, todas);
 }
 
-void executa_lance(const Posicao& de_pos, Posicao& p, unsigned lance) {
-    p = de_pos;
+void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
+    // Everything is read from the source record; the copy is only written to.
+    p = s;
     const int de = lance_de(lance), para = lance_para(lance), tipo = lance_tipo(lance);
-    const int lado = de_pos.vez;
-    const int movida = de_pos.tabuleiro[de];
+    const int lado = s.vez, outro = 1 - lado;
+    const int movida = s.tabuleiro[de];
     p.ep = -1;
-    p.regra50++;
+    p.regra50 = s.regra50 + 1;
+    p.vez = outro;
+    p.num_lance = s.num_lance + lado;
 
     if (tipo == LANCE_ROQUE) {
         const bool curto = de < para;
-        tira(p, de);
-        tira(p, para);
-        poe(p, (curto ? 6 : 2) + 56 * lado, lado * 6 + REI);
-        poe(p, (curto ? 5 : 3) + 56 * lado, lado * 6 + TORRE);
+        const int rei = lado * 6 + REI, torre = lado * 6 + TORRE;
+        const int kd = (curto ? 6 : 2) + 56 * lado, rd = (curto ? 5 : 3) + 56 * lado;
+        p.tabuleiro[de] = VAZIO;
+        p.tabuleiro[para] = VAZIO;
+        p.tabuleiro[kd] = std::int8_t(rei);
+        p.tabuleiro[rd] = std::int8_t(torre);
+        p.bb[rei] ^= bit(de) ^ bit(kd);
+        p.bb[torre] ^= bit(para) ^ bit(rd);
+        p.ocupacao[lado] ^= bit(de) ^ bit(para) ^ bit(kd) ^ bit(rd);
+        p.chave_pecas = s.chave_pecas ^ zob_peca[rei][de] ^ zob_peca[rei][kd] ^ zob_peca[torre][para] ^
+                        zob_peca[torre][rd];
         p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
-    } else {
-        if (tipo == LANCE_EP) tira(p, lado == 0 ? para - 8 : para + 8);
-        if (p.tabuleiro[para] != VAZIO) {
-            tira(p, para);
-            p.regra50 = 0;
-        }
-        tira(p, de);
-        poe(p, para, tipo == LANCE_PROMOCAO ? lado * 6 + lance_promo(lance) + 1 : movida);
-        const int tipo_peca = movida % 6;
-        if (tipo_peca == PEAO) {
-            p.regra50 = 0;
-            if (de - para == 16 || para - de == 16) p.ep = (de + para) / 2;
-        } else if (tipo_peca == REI) {
-            p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
-        }
-        for (auto& r : p.roque)
-            if (r == de || r == para) r = -1;
+        return;
     }
-    p.vez = 1 - lado;
-    if (lado == 1) p.num_lance++;
+    u64 chave = s.chave_pecas;
+    const int capturada = s.tabuleiro[para];
+    if (capturada != VAZIO) {
+        p.bb[capturada] ^= bit(para);
+        p.ocupacao[outro] ^= bit(para);
+        chave ^= zob_peca[capturada][para];
+        p.regra50 = 0;
+    } else if (tipo == LANCE_EP) {
+        const int atras = lado == 0 ? para - 8 : para + 8;
+        const int peao = outro * 6 + PEAO;
+        p.bb[peao] ^= bit(atras);
+        p.ocupacao[outro] ^= bit(atras);
+        p.tabuleiro[atras] = VAZIO;
+        chave ^= zob_peca[peao][atras];
+    }
+    const int posta = tipo == LANCE_PROMOCAO ? lado * 6 + lance_promo(lance) + 1 : movida;
+    p.bb[movida] ^= bit(de);
+    p.bb[posta] ^= bit(para);
+    p.ocupacao[lado] ^= bit(de) | bit(para);
+    p.tabuleiro[de] = VAZIO;
+    p.tabuleiro[para] = std::int8_t(posta);
+    chave ^= zob_peca[movida][de] ^ zob_peca[posta][para];
+    p.chave_pecas = chave;
+
+    const int tipo_peca = movida - lado * 6;
+    if (tipo_peca == PEAO) {
+        p.regra50 = 0;
+        if (de - para == 16 || para - de == 16) p.ep = (de + para) / 2;
+    } else if (tipo_peca == REI) {
+        p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
+    }
+    // A rook that moves or is captured on its castling square takes its right with it.
+    for (int i = 0; i < 4; i++)
+        if (s.roque[i] == de || s.roque[i] == para) p.roque[i] = -1;
 }
 
 bool lance_legal(const Posicao& p) {

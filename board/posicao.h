@@ -32,7 +32,7 @@ struct ListaLances {
 struct Posicao {
     u64 bb[12];
     u64 ocupacao[2];
-    std::int32_t tabuleiro[64];
+    std::int8_t tabuleiro[64];   // int8 keeps the record small: it is copied for every move
     std::int32_t vez;
     std::int32_t ep;
     std::int32_t roque[4];
