@@ -1,0 +1,111 @@
+#include "search/smp.h"
+#include <algorithm>
+#include "eval/contexto.h"
+#include "eval/shashin.h"
+#include "platform/plataforma.h"
+#include "search/controlo.h"
+#include "search/entrada.h"
+#include "search/pesquisa.h"
+#include "search/tt.h"
+
+Posicao raiz_partilhada;
+const int DESVIO[MAX_FIOS] = {0, 0, 1, 1, 0, 1, 1, 2};
+bool MELHOR_POR_PROF = true;
+Lance lance_ponder = 0;
+
+namespace {
+
+bool acabou(const Fio* f) { return f->terminado.load(std::memory_order_acquire); }
+
+}  // namespace
+
+void corre_fio(void* arg) {
+    Fio* f = static_cast<Fio*>(arg);
+    const Lance m = f->pensa(raiz_partilhada);
+    f->melhor = m;
+    // Release: the main thread reads the results once it sees the flag.
+    f->terminado.store(true, std::memory_order_release);
+}
+
+bool lanca_fio(Fio* f) {
+    f->terminado.store(false, std::memory_order_relaxed);
+    if (cria_thread(corre_fio, f)) return true;
+    f->terminado.store(true, std::memory_order_relaxed);
+    return false;
+}
+
+int escolhe_fio(int n) {
+    int b = 0;
+    if (!MELHOR_POR_PROF) return 0;
+    for (int j = 1; j < n; j++) {
+        const Fio* f = fios[j];
+        const Fio* fb = fios[b];
+        if (f->melhor == 0 || f->prof == 0) continue;
+        if (f->prof > fb->prof || (f->prof == fb->prof && f->lances_vistos > fb->lances_vistos)) b = j;
+    }
+    return b;
+}
+
+Lance pensa_smp(const Posicao& raiz) {
+    const int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
+
+    lance_ponder = 0;
+    aloca_fios();
+
+    raiz_partilhada = raiz;
+    contexto_raiz(raiz);
+    shashin_raiz(raiz);
+
+    parar.store(false, std::memory_order_relaxed);
+    for (Fio* f : fios) {
+        f->nos.store(0, std::memory_order_relaxed);
+        f->terminado.store(true, std::memory_order_relaxed);
+        f->prof = 0;
+        f->melhor = 0;
+    }
+
+    for (int j = 0; j < n; j++) {
+        Fio* f = fios[j];
+        f->principal = (j == 0);
+        f->id = j;
+        f->desvio = DESVIO[j];
+        if (!lanca_fio(f) && j == 0) {
+            // No thread to be had: search here, without input polling.
+            f->melhor = f->pensa(raiz);
+            f->terminado.store(true, std::memory_order_release);
+        }
+    }
+
+    while (!acabou(fios[0])) {
+        verifica_entrada();
+        dorme_ms(1);
+    }
+
+    parar.store(true, std::memory_order_relaxed);
+    for (int j = 1; j < n; j++)
+        while (!acabou(fios[j])) dorme_ms(1);
+
+    const int b = escolhe_fio(n);
+    const Fio* fb = fios[b];
+    if (b != 0 && fb->pv_raiz_n > 0)
+        fios[0]->mostra_info(raiz, fb->prof, fb->valor, fb->pv_raiz, fb->pv_raiz_n);
+
+    return resultado_de(b, lance_ponder);
+}
+
+Lance resultado_de(int b, Lance& ponder) {
+    const Fio* f = fios[b];
+    Lance resultado = f->melhor;
+    if (resultado == 0) {
+        f = fios[0];
+        resultado = f->melhor;
+    }
+    ponder = 0;
+    if (f->pv_raiz_n > 1 && f->pv_raiz[0] == resultado) ponder = f->pv_raiz[1];
+    return resultado;
+}
+
+void limpa_memoria_pesquisa() {
+    tt_limpa();
+    fios_limpa_historia();
+}

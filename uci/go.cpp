@@ -1,0 +1,141 @@
+#include "uci/go.h"
+#include <cstdint>
+#include <string>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "board/perft.h"
+#include "book/livro.h"
+#include "platform/plataforma.h"
+#include "search/controlo.h"
+#include "search/smp.h"
+#include "search/tempo.h"
+#include "uci/comandos.h"
+#include "uci/jogo.h"
+
+namespace {
+
+constexpr auto rlx = std::memory_order_relaxed;
+
+// After a search that ended on its own in infinite or ponder mode: bestmove only after
+// stop, ponderhit or quit. Other lines keep their order for the main loop.
+void espera_fim_infinito() {
+    std::string linha;
+    while (modo_infinito.load(rlx) && !sair_depois) {
+        if (!le_linha(linha)) {
+            sair_depois = true;
+            break;
+        }
+        limpa_fim(linha);
+        std::istringstream ss(linha);
+        std::string palavra;
+        ss >> palavra;
+        if (palavra == "isready") {
+            escreve_linha("readyok");
+        } else if (palavra == "stop" || palavra == "ponderhit") {
+            break;
+        } else if (palavra == "quit") {
+            sair_depois = true;
+            break;
+        } else if (!linha.empty()) {
+            pendentes.push_back(linha);
+        }
+    }
+}
+
+// " ponder <move>" when the ponder move reads back as the same legal move after `melhor`.
+std::string sufixo_ponder(const Posicao& pos, Lance melhor, Lance ponder) {
+    if (melhor == 0 || ponder == 0) return {};
+    Posicao depois;
+    executa_lance(pos, depois, melhor);
+    const std::string txt = lance_txt(depois, ponder);
+    unsigned lido = 0;
+    if (!texto_para_lance(depois, txt, lido) || lido != ponder) return {};
+    return " ponder " + txt;
+}
+
+}  // namespace
+
+void trata_go(Posicao& pos, std::istringstream& args) {
+    modo_infinito.store(false, rlx);
+    modo_ponder.store(false, rlx);
+    prof_maxima_pedida = 0;
+    std::int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movetime = -1;
+    std::int32_t movestogo = 0;
+    bool infinito = false, ponder = false;
+
+    std::string tok;
+    while (args >> tok) {
+        if (tok == "wtime") {
+            args >> wtime;
+        } else if (tok == "btime") {
+            args >> btime;
+        } else if (tok == "winc") {
+            args >> winc;
+        } else if (tok == "binc") {
+            args >> binc;
+        } else if (tok == "movestogo") {
+            args >> movestogo;
+        } else if (tok == "movetime") {
+            args >> movetime;
+        } else if (tok == "depth") {
+            args >> prof_maxima_pedida;
+        } else if (tok == "infinite") {
+            infinito = true;
+            modo_infinito.store(true, rlx);
+        } else if (tok == "ponder") {
+            ponder = true;
+            modo_ponder.store(true, rlx);
+        } else if (tok == "perft") {
+            int prof = 1;
+            if (!(args >> prof)) prof = 1;
+            divide(pos, prof);
+            return;
+        }
+    }
+
+    t_inicio.store(agora_ms(), rlx);
+    sair_depois = false;
+
+    Lance livro = 0;
+    if (livro_sonda(pos, livro)) {
+        escreve_linha("info string livro");
+        escreve_linha("bestmove " + lance_txt(pos, livro));
+        return;
+    }
+
+    if (infinito) {
+        t_suave.store(-1, rlx);
+        t_duro.store(-1, rlx);
+        if (ponder) ponder_suave = ponder_duro = -1;
+    } else if (prof_maxima_pedida > 0 && wtime < 0 && btime < 0 && movetime < 0) {
+        t_suave.store(-1, rlx);
+        t_duro.store(-1, rlx);
+        if (ponder) {
+            // Pondering still waits for ponderhit or stop; nothing to install at ponderhit.
+            modo_infinito.store(true, rlx);
+            ponder_suave = ponder_duro = -1;
+        }
+    } else {
+        const bool brancas = pos.vez == BRANCAS;
+        calcula_tempo(pos, brancas ? wtime : btime, brancas ? winc : binc, movestogo, movetime,
+                      brancas ? btime : wtime);
+        if (ponder) {
+            modo_infinito.store(true, rlx);
+            ponder_suave = t_suave.load(rlx);
+            ponder_duro = t_duro.load(rlx);
+            t_suave.store(-1, rlx);
+            t_duro.store(-1, rlx);
+        }
+    }
+
+    const Lance melhor = pensa_smp(pos);
+
+    espera_fim_infinito();
+    modo_ponder.store(false, rlx);
+    modo_infinito.store(false, rlx);
+
+    std::string linha = "bestmove ";
+    linha += melhor ? lance_txt(pos, melhor) : "0000";
+    linha += sufixo_ponder(pos, melhor, lance_ponder);
+    escreve_linha(linha);
+}
