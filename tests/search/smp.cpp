@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include "search/fio.h"
+#include "search/smp.h"
+
+namespace {
+
+struct Resultado {
+    int prof, lances_vistos;
+    Lance melhor;
+    std::initializer_list<Lance> pv;
+};
+
+// Fills the result fields of the first workers as finished searches would leave them.
+void prepara(std::initializer_list<Resultado> rs) {
+    aloca_fios();
+    int j = 0;
+    for (Fio* f : fios) {
+        f->prof = 0;
+        f->lances_vistos = 0;
+        f->melhor = 0;
+        f->pv_raiz_n = 0;
+    }
+    for (const auto& r : rs) {
+        Fio* f = fios[j++];
+        f->prof = r.prof;
+        f->lances_vistos = r.lances_vistos;
+        f->melhor = r.melhor;
+        for (Lance l : r.pv) f->pv_raiz[f->pv_raiz_n++] = l;
+    }
+}
+
+TEST(Smp, DesvioDosFios) {
+    const int esperado[MAX_FIOS] = {0, 0, 1, 1, 0, 1, 1, 2};
+    for (int j = 0; j < MAX_FIOS; j++) EXPECT_EQ(DESVIO[j], esperado[j]) << j;
+}
+
+TEST(Smp, EscolhaDoFio) {
+    struct Caso {
+        const char* nome;
+        bool por_prof;
+        int n;
+        std::initializer_list<Resultado> fios;
+        int esperado;
+    } casos[] = {
+        {"mais fundo ganha", true, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 1},
+        {"desligado: sempre o principal", false, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 0},
+        {"menos fundo perde", true, 2, {{12, 1, 100, {}}, {11, 30, 200, {}}}, 0},
+        {"mesma prof, mais lances vistos", true, 2, {{12, 3, 100, {}}, {12, 4, 200, {}}}, 1},
+        {"empate fica com o menor indice", true, 3, {{12, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 0},
+        {"empate entre secundarios", true, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 1},
+        {"secundario posterior com mais lances", true, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 5, 300, {}}}, 2},
+        {"sem lance nao conta", true, 2, {{11, 30, 100, {}}, {12, 30, 0, {}}}, 0},
+        {"sem iteracao nao conta", true, 2, {{0, 0, 100, {}}, {0, 30, 200, {}}}, 0},
+        {"principal sem iteracao", true, 2, {{0, 0, 100, {}}, {1, 20, 200, {}}}, 1},
+        {"fora dos n fios", true, 2, {{11, 30, 100, {}}, {11, 30, 200, {}}, {20, 30, 300, {}}}, 0},
+    };
+    const bool antes = MELHOR_POR_PROF;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(c.fios);
+        MELHOR_POR_PROF = c.por_prof;
+        EXPECT_EQ(escolhe_fio(c.n), c.esperado);
+    }
+    MELHOR_POR_PROF = antes;
+}
+
+TEST(Smp, ResultadoEPonder) {
+    struct Caso {
+        const char* nome;
+        std::initializer_list<Resultado> fios;
+        int b;
+        Lance lance, ponder;
+    } casos[] = {
+        {"ponder da variante do escolhido", {{11, 1, 100, {100, 101}}, {12, 1, 200, {200, 201, 202}}}, 1, 200, 201},
+        {"variante que nao comeca pelo lance", {{11, 1, 100, {100, 101}}, {12, 1, 200, {300, 201}}}, 1, 200, 0},
+        {"variante de um lance", {{11, 1, 100, {100, 101}}, {12, 1, 200, {200}}}, 1, 200, 0},
+        {"escolhido sem lance: o do principal", {{11, 1, 100, {100, 101}}, {12, 1, 0, {200, 201}}}, 1, 100, 101},
+        {"principal", {{11, 1, 100, {100, 101}}, {12, 1, 200, {200, 201}}}, 0, 100, 101},
+        {"sem lance legal", {{0, 0, 0, {}}}, 0, 0, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        prepara(c.fios);
+        Lance ponder = 12345;
+        EXPECT_EQ(resultado_de(c.b, ponder), c.lance);
+        EXPECT_EQ(ponder, c.ponder);
+    }
+}
+
+}  // namespace
