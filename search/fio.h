@@ -80,6 +80,9 @@ int pontua_simples(const Posicao& pos, Lance l);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
 void seleciona(ListaLances& lista, int* pontos, int i);
 
+// Normal move to an empty square, or castling.
+bool lance_quieto(const Posicao& pos, Lance l);
+
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
 int material_lado(const Posicao& pos);
 

@@ -1,0 +1,86 @@
+// Move ordering: scores, selection and the memories updated on a beta cutoff.
+#include <utility>
+#include "board/see.h"
+#include "eval/avaliacao.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+
+bool USA_SEE = true;
+int SEE_LADO = 0;
+bool SEE_ORDEM = true;
+bool USA_CM = true;
+
+namespace {
+// Captures, en passant and promotions; `testa_see` demotes captures that lose material.
+// Returns -1 for a quiet move (normal move to an empty square, or castling).
+inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
+    const int tipo = lance_tipo(l);
+    if (tipo == LANCE_EP) return 100999;
+    if (tipo == LANCE_ROQUE) return -1;  // king takes own rook: not a capture
+    const int alvo = pos.tabuleiro[lance_para(l)];
+    if (alvo != VAZIO) {
+        const int vitima = VALOR[alvo % 6];
+        const int atacante = VALOR[pos.tabuleiro[lance_de(l)] % 6];
+        if (tipo == LANCE_PROMOCAO) return 100000 + 10 * vitima - atacante / 100 + 90000 + VALOR[lance_promo(l) + 1];
+        if (testa_see && atacante > vitima && see(pos, l) < 0) return 62000 + vitima / 10;
+        return 100000 + 10 * vitima - atacante / 100;
+    }
+    if (tipo == LANCE_PROMOCAO) return 90000 + VALOR[lance_promo(l) + 1];
+    return -1;
+}
+}  // namespace
+
+int pontua_simples(const Posicao& pos, Lance l) {
+    const int s = pontua_tatico(pos, l, USA_SEE);
+    return s < 0 ? 0 : s;
+}
+
+int Fio::pontua(const Posicao& pos, Lance l, int ply) const {
+    if (l != 0 && l == tt_lance[ply]) return 2000000;
+    if (ply < pv_ant_n && l == pv_ant[ply]) return 1000000;
+    const int s = pontua_tatico(pos, l, USA_SEE && SEE_ORDEM);
+    if (s >= 0) return s;
+    if (l == killer[ply][0]) return 80000;
+    if (l == killer[ply][1]) return 70000;
+    const Lance ant = lance_em[ply];
+    if (USA_CM && ant != 0 && l == contra[peca_em[ply]][lance_para(ant)]) return 65000;
+    const int h = hist[pos.vez][lance_de(l)][lance_para(l)];
+    return h < 60000 ? h : 60000;
+}
+
+void seleciona(ListaLances& lista, int* pontos, int i) {
+    int b = i;
+    for (int j = i + 1; j < lista.n; j++)
+        if (pontos[j] > pontos[b]) b = j;
+    if (b != i) {
+        std::swap(lista.lances[i], lista.lances[b]);
+        std::swap(pontos[i], pontos[b]);
+    }
+}
+
+bool lance_quieto(const Posicao& pos, Lance l) {
+    const int tipo = lance_tipo(l);
+    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
+}
+
+void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {
+    if (!lance_quieto(pos, l)) return;
+    if (l != killer[ply][0]) {
+        killer[ply][1] = killer[ply][0];
+        killer[ply][0] = l;
+    }
+    const Lance ant = lance_em[ply];
+    if (USA_CM && ant != 0) contra[peca_em[ply]][lance_para(ant)] = l;
+    const int lado = pos.vez;
+    int& h = hist[lado][lance_de(l)][lance_para(l)];
+    h += prof * prof;
+    if (h > 50000) {
+        for (auto& lado_t : hist)
+            for (auto& linha : lado_t)
+                for (int& v : linha) v /= 2;
+    }
+    for (int i = 0; i < n_quietos; i++) {
+        int& q = hist[lado][lance_de(quietos[i])][lance_para(quietos[i])];
+        q = q - prof > 0 ? q - prof : 0;
+    }
+}

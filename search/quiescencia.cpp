@@ -1,0 +1,95 @@
+// The two quiescence searches: classical (full evaluation, evasions in check) and material-only.
+#include "board/lances.h"
+#include "eval/avaliacao.h"
+#include "eval/kelto.h"
+#include "search/controlo.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+#include "search/tt.h"
+
+namespace {
+// A capture the exchange evaluation found losing carries an ordering score of 62,0xx.
+constexpr bool captura_perdedora(int s) { return s >= 62000 && s <= 62099; }
+}  // namespace
+
+int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
+    conta_no();
+    if (parar.load(std::memory_order_relaxed)) return 0;
+    if (ply > prof_sel) prof_sel = ply;
+    if (ply > 126) return avalia(pos);
+
+    const bool xeque = pos.em_xeque();
+    ListaLances lista;
+    lista.n = 0;
+    int melhor;
+    if (xeque) {
+        gera_lances(pos, lista, false);
+        if (lista.n == 0) return ply - VALOR_MATE;
+        melhor = -INFINITO;
+    } else {
+        const int e = AVAL_MODO == 1 ? avalia_kelto(pos) : avalia(pos);
+        if (e >= beta) return e;
+        gera_lances(pos, lista, true);
+        if (lista.n == 0) return e;
+        melhor = e;
+        if (e > alfa) alfa = e;
+    }
+
+    int pontos[256];
+    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_simples(pos, lista.lances[i]);
+    const bool poda_see = USA_SEE && !xeque && lado_permite(SEE_LADO, ply);
+    int legais = 0;
+    Posicao filho;
+    for (int i = 0; i < lista.n; i++) {
+        seleciona(lista, pontos, i);
+        if (poda_see && captura_perdedora(pontos[i])) continue;
+        const Lance l = lista.lances[i];
+        executa_lance(pos, filho, l);
+        if (!lance_legal(filho)) continue;
+        legais++;
+        const int v = -quiescencia(filho, -beta, -alfa, ply + 1);
+        if (parar.load(std::memory_order_relaxed)) return 0;
+        if (v > melhor) melhor = v;
+        if (v > alfa) {
+            if (v >= beta) break;
+            alfa = v;
+        }
+    }
+    if (xeque && legais == 0) return ply - VALOR_MATE;
+    return melhor;
+}
+
+int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
+    conta_no();
+    if (parar.load(std::memory_order_relaxed)) return 0;
+    if (ply > prof_sel) prof_sel = ply;
+
+    const int m = material_lado(pos);
+    if (m >= beta || ply > 126) return m;
+    if (m > alfa) alfa = m;
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, true);
+    if (lista.n == 0) return m;
+    int melhor = m;
+
+    int pontos[256];
+    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_simples(pos, lista.lances[i]);
+    const bool poda_see = USA_SEE && lado_permite(SEE_LADO, ply);
+    Posicao filho;
+    for (int i = 0; i < lista.n; i++) {
+        seleciona(lista, pontos, i);
+        if (poda_see && captura_perdedora(pontos[i])) continue;
+        const Lance l = lista.lances[i];
+        executa_lance(pos, filho, l);
+        if (!lance_legal(filho)) continue;
+        const int v = -quiescencia_material(filho, -beta, -alfa, ply + 1);
+        if (parar.load(std::memory_order_relaxed)) return 0;
+        if (v > melhor) melhor = v;
+        if (v > alfa) {
+            if (v >= beta) break;
+            alfa = v;
+        }
+    }
+    return melhor;
+}

@@ -1,0 +1,245 @@
+// Iterative deepening over the root moves, UCI reporting and the turbo caps.
+#include "search/raiz.h"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "eval/kelto.h"
+#include "eval/shashin.h"
+#include "platform/plataforma.h"
+#include "search/controlo.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+#include "search/tempo.h"
+#include "search/tt.h"
+#include "uci/jogo.h"
+
+bool USA_ASP = true;
+int ASP_PROF = 5;
+int ASP_JANELA = 50;
+bool TURBO = true;
+bool TURBO_DEGRAUS = true;
+int TURBO_DPROF = 9;
+bool TURBO_EXATO = false;
+
+namespace {
+constexpr bool livre_mate(int v) { return v >= -30871 && v <= 30871; }
+
+struct LanceRaiz {
+    Lance l;
+    int valor;  // score from the iteration in which it was last searched
+    bool visto;
+    int sh;     // Shashin level-1 value
+    int ordem;  // ordering score, only for the first sort
+};
+}  // namespace
+
+int limite_aspiracao(bool repeticao, int prof, int pv_ant_n, int valor) {
+    if (USA_ASP && !repeticao && prof >= ASP_PROF && pv_ant_n > 0 && std::abs(valor) <= 30871)
+        return valor - ASP_JANELA;
+    return -INFINITO;
+}
+
+int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, int W) {
+    int g = INFINITO;
+    if (TURBO && i > 4 && pv_ant_n > 0) {
+        g = livre_mate(f) ? f + 330 : INFINITO;
+        if (TURBO_DEGRAUS && visto && livre_mate(f) && livre_mate(bo)) {
+            g = bo < W - 330 ? INFINITO : bo + 330;
+            if (i >= TURBO_DPROF && Y > -INFINITO) {
+                const bool y49 = Y > 49;
+                if (bo >= W - 100 && (y49 || Y >= std::max(f - 50, -150))) g = std::min(g, bo + 100);
+                if (bo >= W - 150 && (y49 || Y >= std::max(f, -150))) g = std::min(g, bo + 90);
+                if (bo >= W - 50 && (y49 || Y >= std::max(f, -50))) g = std::min(g, bo + 50);
+                if (bo >= W && (y49 || Y >= std::max(f, 0))) g = std::min(g, bo + 30);
+            }
+        }
+    }
+    if (alfa >= g) g = INFINITO;
+    return g;
+}
+
+
+void Fio::reinicia(const Posicao& raiz) {
+    nos.store(0, std::memory_order_relaxed);
+    prof_sel = 0;
+    pv_ant_n = 0;
+    prof = 0;
+    lances_vistos = 0;
+    // A worker stopped before its first iteration must not hand back last search's line.
+    pv_raiz_n = 0;
+    std::memset(killer, 0, sizeof(killer));
+    std::memset(contra, 0, sizeof(contra));
+    std::memset(excluido, 0, sizeof(excluido));
+    std::memset(lance_em, 0, sizeof(lance_em));
+    for (auto& lado : hist)
+        for (auto& linha : lado)
+            for (int& v : linha) v /= 8;
+    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+    std::memcpy(chaves, historico_jogo, sizeof(u64) * nh);
+    chaves[nh] = raiz.chave();
+}
+
+void Fio::mostra_info(const Posicao& pos, int p, int v, const Lance* linha, int n) {
+    std::int64_t t = agora_ms() - t_inicio.load(std::memory_order_relaxed);
+    if (t < 1) t = 1;
+    const std::uint64_t nt = nos_totais();
+    std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel) + " score " +
+                    valor_txt(v) + " nodes " + std::to_string(nt) + " nps " +
+                    std::to_string(nt * 1000 / std::uint64_t(t)) + " time " + std::to_string(t) + " pv";
+    Posicao a = pos, b;
+    for (int j = 0; j < n; j++) {
+        // Only legal moves are printed; a line is cut at the first that is not.
+        ListaLances ll;
+        ll.n = 0;
+        gera_lances(a, ll, false);
+        bool ok = false;
+        for (int q = 0; q < ll.n && !ok; q++) ok = ll.lances[q] == linha[j];
+        if (!ok) break;
+        executa_lance(a, b, linha[j]);
+        if (!lance_legal(b)) break;
+        s += ' ';
+        s += lance_txt(a, linha[j]);
+        a = b;
+    }
+    escreve_linha(s);
+}
+
+Lance Fio::pensa(const Posicao& raiz) {
+    reinicia(raiz);
+    lance_em[0] = 0;
+    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+
+    LanceRaiz lst[256];
+    int n = 0;
+    {
+        ListaLances ll;
+        ll.n = 0;
+        gera_lances(raiz, ll, false);
+        Posicao filho;
+        for (int j = 0; j < ll.n; j++) {
+            executa_lance(raiz, filho, ll.lances[j]);
+            if (!lance_legal(filho)) continue;
+            lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
+        }
+    }
+    if (n == 0) return 0;
+    std::stable_sort(lst, lst + n, [](const LanceRaiz& a, const LanceRaiz& b) { return a.ordem > b.ordem; });
+    if (SHASHIN && AVAL_MODO == 1) {
+        Posicao filho;
+        for (int j = 0; j < n; j++) {
+            executa_lance(raiz, filho, lst[j].l);
+            lst[j].sh = sh_nivel1(raiz, filho);
+        }
+    }
+
+    Lance resultado = lst[0].l;
+    int i = principal ? 1 : desvio + 1;
+    const int pmp = prof_maxima_pedida;
+    if (i > 126 || (pmp > 0 && i > pmp)) return resultado;
+
+    mat_raiz = material_lado(raiz);
+    TempoDinamico td;
+    bool repeticao = false;
+    Lance pvr[MAX_PLY];
+
+    while (true) {
+        const int asp = limite_aspiracao(repeticao, i, pv_ant_n, valor);
+        repeticao = false;
+        int melhor_v = -INFINITO;
+        Lance melhor_l = 0;
+        int pvr_n = 0;
+        int vistos = 0;
+        bool primeiro_fim = false;
+
+        for (int l = 0; l < n; l++) {
+            const Lance m = lst[l].l;
+            Posicao filho;
+            executa_lance(raiz, filho, m);
+            filho.rocou[0] = filho.rocou[1] = 0;
+            if (lance_tipo(m) == LANCE_ROQUE) filho.rocou[raiz.vez] = 10;
+            chaves[nh + 1] = filho.chave();
+            lance_em[1] = m;
+            peca_em[1] = raiz.tabuleiro[lance_de(m)];
+            const int alfa = std::max(melhor_v, asp);
+
+            if (principal && agora_ms() - t_inicio.load(std::memory_order_relaxed) > 1000 &&
+                !parar.load(std::memory_order_relaxed))
+                escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
+                              " currmovenumber " + std::to_string(l + 1));
+
+            // (early move reductions: activation and root candidate are set here)
+            primeira_raiz = l == 0;
+            emr_ativo = false;
+            const bool candidato = false;
+
+            const int g = teto_turbo(i, pv_ant_n, valor, melhor_v, alfa, lst[l].visto, lst[l].valor,
+                                     -material_lado(filho));
+            const int t = std::abs(alfa) > 30871 ? 0 : lst[l].sh;
+            const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
+            const int b2 = g == INFINITO ? INFINITO : g - t;
+            emr_cand[1] = emr_visto[1] = candidato;
+
+            int h;
+            if (l == 0 || !USA_PVS) {
+                h = -pesquisa(filho, -b2, -a2, i - 1, 1, true);
+            } else {
+                h = -pesquisa(filho, -a2 - 1, -a2, i - 1, 1, true);
+                if (!parar.load(std::memory_order_relaxed) && h > a2) h = -pesquisa(filho, -b2, -a2, i - 1, 1, true);
+            }
+            if (!parar.load(std::memory_order_relaxed) && h >= b2 && g <= 31999) {
+                if (TURBO_EXATO)
+                    h = -pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
+                else
+                    h = b2;
+            }
+            if (parar.load(std::memory_order_relaxed)) break;
+
+            if (std::abs(h) <= 30871) h += t;
+            lst[l].valor = h;
+            lst[l].visto = true;
+            vistos = l + 1;
+            if (l == 0) primeiro_fim = true;
+
+            if (h > alfa) {
+                pvr[0] = m;
+                pvr_n = 1;
+                for (int j = 1; j < pv_n[1] && j < MAX_PLY; j++) pvr[pvr_n++] = pv[1][j];
+                if (l > 0) std::rotate(lst, lst + l, lst + l + 1);
+                melhor_v = h;
+                melhor_l = m;
+            }
+        }
+
+        if (melhor_l != 0 && primeiro_fim) {
+            std::memcpy(pv_ant, pvr, sizeof(Lance) * pvr_n);
+            pv_ant_n = pvr_n;
+            prof = i;
+            lances_vistos = vistos;
+            valor = melhor_v;
+            std::memcpy(pv_raiz, pvr, sizeof(Lance) * pvr_n);
+            pv_raiz_n = pvr_n;
+            if (principal) {
+                mostra_info(raiz, i, melhor_v, pvr, pvr_n);
+                if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, melhor_v);
+                if (melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
+                    !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - melhor_v <= i)
+                    return melhor_l;
+            }
+            if (parar.load(std::memory_order_relaxed)) return melhor_l;
+            resultado = melhor_l;
+        } else {
+            if (parar.load(std::memory_order_relaxed)) return resultado;
+            if (asp > -INFINITO && melhor_l == 0) {
+                repeticao = true;
+                continue;
+            }
+        }
+
+        if (principal && para_apos_iteracao(td, n, i)) return resultado;
+        i++;
+        if (i >= 127 || (pmp > 0 && i > pmp)) return resultado;
+    }
+}
