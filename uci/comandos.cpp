@@ -4,6 +4,8 @@
 #include "board/fen.h"
 #include "board/perft.h"
 #include "platform/plataforma.h"
+#include "search/smp.h"
+#include "uci/go.h"
 #include "uci/jogo.h"
 
 #ifndef KELTO_BUILD
@@ -51,10 +53,14 @@ bool trata_comando(Posicao& pos, const std::string& linha) {
         responde_uci();
     } else if (cmd == "isready") {
         escreve_linha("readyok");
+    } else if (cmd == "ucinewgame") {
+        limpa_memoria_pesquisa();
     } else if (cmd == "position") {
         trata_position(pos, args);
     } else if (cmd == "perft") {
         trata_perft(pos, args);
+    } else if (cmd == "go") {
+        trata_go(pos, args);
     } else if (cmd == "quit") {
         return false;
     }
