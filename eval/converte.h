@@ -1,0 +1,23 @@
+#pragma once
+// Float-to-integer conversions of the evaluation. They truncate or round as usual, but a NaN
+// gives 0 and a value beyond the 32-bit range saturates, so that absurd option values cannot
+// make the conversion undefined.
+#include <cmath>
+#include <cstdint>
+
+constexpr float CONV_LIMITE = 2147483520.0f;  // largest float below 2^31
+
+inline std::int64_t trunca(float x) {
+    if (!(x > -CONV_LIMITE)) return x != x ? 0 : -std::int64_t(CONV_LIMITE);
+    if (!(x < CONV_LIMITE)) return std::int64_t(CONV_LIMITE);
+    return std::int64_t(x);
+}
+
+// Nearest integer, halves away from zero.
+inline std::int64_t arredonda(float x) { return trunca(std::round(x)); }
+
+inline int satura32(std::int64_t v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return int(v);
+}
