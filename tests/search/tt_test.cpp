@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include "search/tt.h"
+#include "tests/search/busca.h"
+
+namespace {
+
+// Restores the default small table the other search tests use.
+struct TabelaTT : ::testing::Test {
+    void SetUp() override { teste_busca::inicia(); }
+    void TearDown() override { tt_aloca(16); }
+};
+
+TEST_F(TabelaTT, TamanhoEmPotenciaDeDois) {
+    struct {
+        int mb;
+        std::size_t entradas;
+    } casos[] = {{1, 65536}, {0, 65536}, {-5, 65536}, {2, 131072}, {3, 131072}, {64, 4194304},
+                 {100, 4194304}, {128, 8388608}, {64, 4194304}};
+    for (const auto& c : casos) {
+        EXPECT_EQ(tt_aloca(c.mb), c.entradas) << c.mb;
+        EXPECT_EQ(tt_entradas(), c.entradas);
+        EXPECT_EQ(tt_mascara, c.entradas - 1);
+    }
+}
+
+TEST_F(TabelaTT, ConversaoDeMate) {
+    struct {
+        int valor, ply, guardado;
+    } casos[] = {
+        {30992, 5, 30997}, {-30992, 5, -30997}, {30872, 5, 30872}, {-30872, 5, -30872},
+        {30873, 3, 30876}, {120, 7, 120},       {-5, 9, -5},
+    };
+    for (const auto& c : casos) EXPECT_EQ(tt_valor_para_tabela(c.valor, c.ply), c.guardado) << c.valor;
+    EXPECT_EQ(tt_valor_da_tabela(30997, 2), 30995);
+    EXPECT_EQ(tt_valor_da_tabela(-30997, 2), -30995);
+    EXPECT_EQ(tt_valor_da_tabela(30872, 2), 30872);
+
+    // Through the table: a mate in 3 plies found at ply 5 reads back at ply 2 as mate in 3 from there.
+    const u64 k = 0x123456789ABCDEFULL;
+    tt_grava(k, 5, 4, 30992, faz_lance(12, 28), -INFINITO, INFINITO);
+    SondaTT r;
+    ASSERT_TRUE(tt_sonda(k, 2, r));
+    EXPECT_EQ(r.valor, 30995);
+    EXPECT_EQ(tt_valor_de(tabela_tt[k & tt_mascara].dados), 30997);
+}
+
+TEST_F(TabelaTT, CamposETipos) {
+    const u64 k = 0xFEDCBA9876543210ULL;
+    const Lance m = faz_lance(52, 60, LANCE_PROMOCAO, 3);
+    struct {
+        int valor, alfa, beta, tipo;
+    } casos[] = {{50, 10, 40, TT_MINIMO}, {40, 10, 40, TT_MINIMO}, {10, 10, 40, TT_MAXIMO},
+                 {-300, 10, 40, TT_MAXIMO}, {25, 10, 40, TT_EXATO}};
+    for (const auto& c : casos) {
+        tt_limpa();
+        tt_grava(k, 3, 7, c.valor, m, c.alfa, c.beta);
+        SondaTT r;
+        ASSERT_TRUE(tt_sonda(k, 3, r));
+        EXPECT_EQ(r.tipo, c.tipo) << c.valor;
+        EXPECT_EQ(r.valor, c.valor);
+        EXPECT_EQ(r.prof, 7);
+        EXPECT_EQ(r.lance, m);
+        const EntradaTT& e = tabela_tt[k & tt_mascara];
+        EXPECT_EQ(e.verif ^ e.dados, k);
+        EXPECT_EQ(e.dados >> 48, 0u);
+    }
+    tt_grava(k, 3, 200, 5, m, 0, 10);
+    SondaTT r;
+    ASSERT_TRUE(tt_sonda(k, 3, r));
+    EXPECT_EQ(r.prof, 120);
+}
+
+TEST_F(TabelaTT, OutraChaveFalha) {
+    const u64 k = 0x1111222233334444ULL;
+    tt_grava(k, 1, 5, 77, faz_lance(1, 18), -INFINITO, INFINITO);
+    SondaTT r;
+    EXPECT_FALSE(tt_sonda(k + ((tt_mascara + 1) << 1), 1, r));  // same slot, other position
+    EXPECT_TRUE(tt_sonda(k, 1, r));
+    // A slot whose words match but whose bound kind is empty is empty.
+    EntradaTT& e = tabela_tt[k & tt_mascara];
+    e.dados &= ~(u64(0xFF) << 40);
+    e.verif = k ^ e.dados;
+    EXPECT_FALSE(tt_sonda(k, 1, r));
+    // An entry torn between two stores does not verify.
+    tt_grava(k, 1, 5, 77, faz_lance(1, 18), -INFINITO, INFINITO);
+    e.dados ^= u64(1) << 16;
+    EXPECT_FALSE(tt_sonda(k, 1, r));
+}
+
+TEST_F(TabelaTT, RegraDeSubstituicao) {
+    const u64 k = 0x0F0F0F0F0F0F0F0FULL;
+    const Lance velho = faz_lance(6, 21), novo = faz_lance(1, 16);
+    struct {
+        const char* nome;
+        int prof, valor, alfa, beta;
+        Lance lance;
+        bool escreve;
+        Lance lance_final;
+    } casos[] = {
+        {"limite superior 3 sobre 6: fica", 3, -50, 0, 10, novo, false, velho},
+        {"limite inferior 3 sobre 6: fica", 3, 60, 0, 10, novo, false, velho},
+        {"limite superior 4 sobre 6: escreve", 4, -50, 0, 10, novo, true, novo},
+        {"exato 1 sobre 6: escreve", 1, 5, 0, 10, novo, true, novo},
+        {"sem lance guarda o lance antigo", 7, -50, 0, 10, 0, true, velho},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        tt_limpa();
+        tt_grava(k, 0, 6, 3, velho, 0, 10);
+        tt_grava(k, 0, c.prof, c.valor, c.lance, c.alfa, c.beta);
+        SondaTT r;
+        ASSERT_TRUE(tt_sonda(k, 0, r));
+        EXPECT_EQ(r.prof, c.escreve ? c.prof : 6);
+        EXPECT_EQ(r.lance, c.lance_final);
+    }
+    // Another position on the slot is always replaced, and its move is not inherited.
+    tt_limpa();
+    tt_grava(k, 0, 20, 3, velho, 0, 10);
+    const u64 outra = k ^ ((tt_mascara + 1) << 3);
+    tt_grava(outra, 0, 1, -50, 0, 0, 10);
+    SondaTT r;
+    EXPECT_FALSE(tt_sonda(k, 0, r));
+    ASSERT_TRUE(tt_sonda(outra, 0, r));
+    EXPECT_EQ(r.lance, 0u);
+    EXPECT_EQ(r.prof, 1);
+}
+
+TEST_F(TabelaTT, LimpaApagaTudo) {
+    for (u64 k = 1; k < 1000; k++) tt_grava(k * 0x9E3779B97F4A7C15ULL, 0, 3, int(k), 0, -INFINITO, INFINITO);
+    tt_limpa();
+    SondaTT r;
+    for (u64 k = 1; k < 1000; k++) EXPECT_FALSE(tt_sonda(k * 0x9E3779B97F4A7C15ULL, 0, r));
+}
+
+// A machine too small for the requested size still ends up with a working table.
+TEST_F(TabelaTT, AlocacaoQueFalhaMantemTabela) {
+    tt_aloca(1);
+    rlimit antes;
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &antes), 0);
+    rlimit apertado = antes;
+    // Room for the process as it is plus a few hundred megabytes, far from 4096 MB.
+    long paginas = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld", &paginas) != 1) paginas = 0;
+        std::fclose(f);
+    }
+    ASSERT_GT(paginas, 0);
+    apertado.rlim_cur = rlim_t(paginas) * 4096 + (rlim_t(300) << 20);
+    if (antes.rlim_max != RLIM_INFINITY && apertado.rlim_cur > antes.rlim_max) GTEST_SKIP();
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &apertado), 0);
+    const std::size_t n = tt_aloca(4096);
+    setrlimit(RLIMIT_AS, &antes);
+    EXPECT_GE(n, std::size_t(65536));
+    EXPECT_LT(n, std::size_t(4096) << 16);
+    EXPECT_EQ(n & (n - 1), 0u);
+    EXPECT_EQ(tt_mascara, n - 1);
+    const u64 k = 0xABCDEF0123456789ULL;
+    tt_grava(k, 0, 4, 12, faz_lance(8, 16), -INFINITO, INFINITO);
+    SondaTT r;
+    ASSERT_TRUE(tt_sonda(k, 0, r));
+    EXPECT_EQ(r.valor, 12);
+}
+
+}  // namespace
