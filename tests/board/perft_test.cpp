@@ -2,17 +2,10 @@
 #include "board/ataques.h"
 #include "board/fen.h"
 #include "board/perft.h"
-#include "uci/comandos.h"
+#include "inicio.h"
 
 namespace {
 
-struct Inicia {
-    Inicia() {
-        Posicao p;
-        inicia_motor(p);
-    }
-};
-const Inicia inicia_uma_vez;
 
 struct CasoPerft {
     const char* fen;
@@ -61,6 +54,7 @@ const CasoPerft CASOS[] = {
 class PerftConhecido : public ::testing::TestWithParam<CasoPerft> {};
 
 TEST_P(PerftConhecido, ContaAsFolhasPublicadas) {
+    garante_inicio();
     const CasoPerft& c = GetParam();
     Posicao p;
     ASSERT_TRUE(le_fen(p, c.fen));
@@ -68,5 +62,31 @@ TEST_P(PerftConhecido, ContaAsFolhasPublicadas) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Posicoes, PerftConhecido, ::testing::ValuesIn(CASOS));
+
+}  // namespace
+
+#include "board/fen.h"
+#include "captura.h"
+
+namespace {
+
+TEST(Divide, RoqueSegueANotacao) {
+    garante_inicio();
+    Posicao p;
+    le_fen(p, "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
+    for (bool modo : {false, true}) {
+        CHESS960 = modo;
+        auto l = captura_saida([&] { divide(p, 2); });
+        CHESS960 = false;
+        bool curto = false, longo = false;
+        for (auto& x : l) {
+            curto |= x == (modo ? "e1h1: 25" : "e1g1: 25");
+            longo |= x == (modo ? "e1a1: 26" : "e1c1: 26");
+        }
+        EXPECT_TRUE(curto) << modo;
+        EXPECT_TRUE(longo) << modo;
+        EXPECT_EQ(l[l.size() - 2], "Nodes searched: " + std::to_string(perft(p, 2)));
+    }
+}
 
 }  // namespace

@@ -1,0 +1,3 @@
+#pragma once
+// Builds the engine's global tables once per test program, as start-up does.
+void garante_inicio();
