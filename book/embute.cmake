@@ -7,7 +7,7 @@ string(REGEX REPLACE "(0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x..,0x
 file(WRITE ${SAIDA}
 "// Generated from book/livro_interno.txt at build time; edit the text file instead.
 #include <cstddef>
-namespace { const char dados[] = {\n${bytes}0x00};\n}
-extern const char* const LIVRO_INTERNO_DADOS = dados;
+namespace { const unsigned char dados[] = {\n${bytes}0x00};\n}
+extern const char* const LIVRO_INTERNO_DADOS = reinterpret_cast<const char*>(dados);
 extern const std::size_t LIVRO_INTERNO_TAMANHO = ${n};
 ")

@@ -3,8 +3,11 @@
 #include "board/ataques.h"
 #include "board/fen.h"
 #include "board/perft.h"
+#include "eval/avaliacao.h"
 #include "platform/plataforma.h"
+#include "quarn/quarn.h"
 #include "search/smp.h"
+#include "search/tt.h"
 #include "uci/go.h"
 #include "uci/jogo.h"
 
@@ -19,6 +22,9 @@ bool sair_depois = false;
 void inicia_motor(Posicao& pos) {
     inicia_tabelas();
     inicia_zobrist();
+    QuarnEval::inicia();
+    inicia_avaliacao();
+    tt_aloca(HASH_MB);
     le_fen(pos, FEN_INICIAL);
     n_historico = 0;
     historico_jogo[0] = pos.chave();
