@@ -1,0 +1,240 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "captura.h"
+#include "inicio.h"
+#include "search/controlo.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+#include "search/smp.h"
+#include "uci/comandos.h"
+#include "uci/jogo.h"
+
+namespace {
+
+// Standard input of this test program becomes a pipe that the tests write to, so the
+// poller of the search reads what a GUI would send (and never meets the end of input).
+int tubo_escrita = -1;
+
+void instala_tubo() {
+    if (tubo_escrita >= 0) return;
+    int t[2];
+    if (pipe(t) != 0) std::abort();
+    dup2(t[0], 0);
+    close(t[0]);
+    tubo_escrita = t[1];
+}
+
+void envia(const std::string& s) {
+    if (write(tubo_escrita, s.data(), s.size()) != ssize_t(s.size())) std::abort();
+}
+
+const char* INICIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+class SmpFios : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        garante_inicio();
+        instala_tubo();
+    }
+    void SetUp() override {
+        N_THREADS = 1;
+        AVAL_MODO = 1;
+        MELHOR_POR_PROF = true;
+        prof_maxima_pedida = 0;
+        modo_infinito = false;
+        modo_ponder = false;
+        t_inicio = agora();
+        t_suave = -1;
+        t_duro = -1;
+        sair_depois = false;
+        pendentes.clear();
+    }
+    void TearDown() override {
+        N_THREADS = 1;
+        AVAL_MODO = 1;
+        prof_maxima_pedida = 0;
+        modo_infinito = false;
+        modo_ponder = false;
+        pendentes.clear();
+    }
+    static std::int64_t agora() {
+        using namespace std::chrono;
+        return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+    }
+    static Posicao posicao(const char* fen) {
+        Posicao p{};
+        EXPECT_TRUE(le_fen(p, fen));
+        return p;
+    }
+    static bool legal(const Posicao& p, Lance l) {
+        ListaLances lista;
+        lista.n = 0;
+        gera_lances(p, lista, false);
+        for (int i = 0; i < lista.n; i++) {
+            if (lista.lances[i] != l) continue;
+            Posicao q;
+            executa_lance(p, q, l);
+            return lance_legal(q);
+        }
+        return false;
+    }
+    // Runs pensa_smp; a guard sends "stop" if the search has not ended after `guarda_ms`
+    // and reports it, so a fault shows as a failure instead of a hang.
+    Lance pensa(const Posicao& p, std::vector<std::string>* saida = nullptr, int guarda_ms = 20000) {
+        std::atomic<bool> fim{false};
+        std::atomic<bool> disparou{false};
+        std::thread guarda([&] {
+            for (int t = 0; t < guarda_ms && !fim; t += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            if (!fim) {
+                disparou = true;
+                envia("stop\n");
+            }
+        });
+        Lance l = 0;
+        auto linhas = captura_saida([&] { l = pensa_smp(p); });
+        fim = true;
+        guarda.join();
+        EXPECT_FALSE(disparou) << "the search did not end by itself";
+        if (saida) *saida = linhas;
+        return l;
+    }
+    static void envia_depois(int ms, std::string texto) {
+        std::thread([ms, texto] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            envia(texto);
+        }).detach();
+    }
+};
+
+TEST_F(SmpFios, ProfundidadesIniciais) {
+    // DESVIO 0 0 1 1 0 1 1 2: first iterations at 1 1 2 2 1 2 2 3.
+    struct Caso {
+        int fios, prof;
+        int esperado[MAX_FIOS];
+    } casos[] = {
+        {8, 1, {1, 1, 0, 0, 1, 0, 0, 0}},
+        {8, 2, {2, 2, 2, 2, 2, 2, 2, 0}},
+        {8, 3, {3, 3, 3, 3, 3, 3, 3, 3}},
+        {4, 1, {1, 1, 0, 0, 0, 0, 0, 0}},
+        {4, 2, {2, 2, 2, 2, 0, 0, 0, 0}},
+    };
+    const Posicao p = posicao(INICIAL);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.fios << " fios, profundidade " << c.prof);
+        N_THREADS = c.fios;
+        prof_maxima_pedida = c.prof;
+        const Lance l = pensa(p);
+        EXPECT_TRUE(legal(p, l));
+        for (int j = 0; j < MAX_FIOS; j++) {
+            EXPECT_EQ(fios[j]->prof, c.esperado[j]) << "fio " << j;
+            EXPECT_TRUE(fios[j]->terminado.load());
+            if (j < c.fios) {
+                EXPECT_EQ(fios[j]->desvio, DESVIO[j]);
+                EXPECT_EQ(fios[j]->principal, j == 0);
+                EXPECT_NE(fios[j]->melhor, 0u) << "fio " << j;
+            } else {
+                EXPECT_EQ(fios[j]->nos.load(), 0u) << "fio " << j;
+            }
+        }
+    }
+}
+
+TEST_F(SmpFios, QuatroFiosInfinitoIsreadyStop) {
+    const Posicao p = posicao("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
+    N_THREADS = 4;
+    modo_infinito = true;
+    envia_depois(300, "isready\n");
+    envia_depois(600, "stop\n");
+    std::vector<std::string> saida;
+    const Lance l = pensa(p, &saida);
+    EXPECT_TRUE(legal(p, l));
+    int readyok = 0;
+    for (const auto& s : saida) readyok += s == "readyok";
+    EXPECT_EQ(readyok, 1);
+    EXPECT_FALSE(modo_infinito.load());
+    EXPECT_FALSE(sair_depois);
+    for (int j = 0; j < 4; j++) {
+        EXPECT_TRUE(fios[j]->terminado.load());
+        EXPECT_GT(fios[j]->nos.load(), 0u) << "fio " << j;
+    }
+    if (lance_ponder != 0) {
+        Posicao q;
+        executa_lance(p, q, l);
+        EXPECT_TRUE(legal(q, lance_ponder));
+    }
+}
+
+TEST_F(SmpFios, LimiteDuroParaTodos) {
+    const Posicao p = posicao(INICIAL);
+    N_THREADS = 3;
+    t_duro = 200;
+    t_inicio = agora();
+    EXPECT_TRUE(legal(p, pensa(p)));
+    for (int j = 0; j < 3; j++) EXPECT_TRUE(fios[j]->terminado.load());
+}
+
+TEST_F(SmpFios, PonderhitInstalaOsLimites) {
+    const Posicao p = posicao(INICIAL);
+    N_THREADS = 2;
+    modo_infinito = true;
+    modo_ponder = true;
+    ponder_suave = 20;
+    ponder_duro = 100;
+    envia_depois(200, "ponderhit\n");
+    EXPECT_TRUE(legal(p, pensa(p)));
+    EXPECT_FALSE(modo_ponder.load());
+    EXPECT_FALSE(modo_infinito.load());
+    EXPECT_EQ(t_suave.load(), 20);
+    EXPECT_EQ(t_duro.load(), 100);
+}
+
+TEST_F(SmpFios, LinhasNaoReconhecidasFicamEmEspera) {
+    const Posicao p = posicao(INICIAL);
+    modo_infinito = true;
+    envia_depois(100, "position startpos moves e2e4\n\nsetoption name Hash value 1\r\n  stop \r\n");
+    EXPECT_TRUE(legal(p, pensa(p)));
+    EXPECT_EQ(pendentes, (std::vector<std::string>{"position startpos moves e2e4", "setoption name Hash value 1"}));
+}
+
+TEST_F(SmpFios, QuitParaEPedeSaida) {
+    const Posicao p = posicao(INICIAL);
+    N_THREADS = 2;
+    modo_infinito = true;
+    envia_depois(100, "quit\n");
+    EXPECT_TRUE(legal(p, pensa(p)));
+    EXPECT_TRUE(sair_depois);
+    EXPECT_FALSE(modo_infinito.load());
+}
+
+TEST_F(SmpFios, QuarnUsaUmSoFio) {
+    const Posicao p = posicao(INICIAL);
+    N_THREADS = 4;
+    AVAL_MODO = 2;
+    prof_maxima_pedida = 3;
+    EXPECT_TRUE(legal(p, pensa(p)));
+    EXPECT_EQ(fios[0]->prof, 3);
+    for (int j = 1; j < 4; j++) {
+        EXPECT_EQ(fios[j]->nos.load(), 0u) << "fio " << j;
+        EXPECT_EQ(fios[j]->prof, 0) << "fio " << j;
+    }
+}
+
+TEST_F(SmpFios, SemLancesLegais) {
+    const Posicao p = posicao("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
+    N_THREADS = 4;
+    prof_maxima_pedida = 5;
+    EXPECT_EQ(pensa(p), 0u);
+    EXPECT_EQ(lance_ponder, 0u);
+}
+
+}  // namespace
