@@ -2,6 +2,7 @@
 #include <initializer_list>
 #include "search/fio.h"
 #include "search/smp.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -85,6 +86,26 @@ TEST(Smp, ResultadoEPonder) {
         Lance ponder = 12345;
         EXPECT_EQ(resultado_de(c.b, ponder), c.lance);
         EXPECT_EQ(ponder, c.ponder);
+    }
+}
+
+TEST(Smp, NovaPartidaLimpaTabelaEHistoria) {
+    aloca_fios();
+    const u64 chaves[] = {0x123456789ABCDEFULL, 0xFEDCBA9876543210ULL, 42};
+    for (u64 k : chaves) tt_grava(k, 0, 6, 25, faz_lance(12, 28), -100, 100);
+    SondaTT r{};
+    ASSERT_TRUE(tt_sonda(chaves[0], 0, r));
+    for (Fio* f : fios) {
+        f->hist[0][12][28] = 500;
+        f->hist[1][63][0] = 7;
+        f->killer[3][0] = faz_lance(1, 18);
+    }
+    limpa_memoria_pesquisa();
+    for (u64 k : chaves) EXPECT_FALSE(tt_sonda(k, 0, r));
+    for (Fio* f : fios) {
+        EXPECT_EQ(f->hist[0][12][28], 0);
+        EXPECT_EQ(f->hist[1][63][0], 0);
+        EXPECT_EQ(f->killer[3][0], faz_lance(1, 18));  // killers are left as they are
     }
 }
 
