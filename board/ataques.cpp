@@ -73,45 +73,56 @@ void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64
     const int* dx = bispo ? DX_BISPO : DX_TORRE;
     const int* dy = bispo ? DY_BISPO : DY_TORRE;
     m.mascara = mascara_relevante(casa, bispo);
-    int n = popcount(m.mascara);
+    const int n = popcount(m.mascara);
     m.desloc = 64 - n;
-    size_t tamanho = size_t(1) << n;
+    const size_t tamanho = size_t(1) << n;
 
-    std::vector<u64> subconjuntos, ataques;
+    // Each subset's attack set gets a small id, so that a slot holds the attempt
+    // number and the id in one word: one load and one store per subset tried.
+    std::vector<u64> subconjuntos, distintos;
+    std::vector<std::uint32_t> ids;
     subconjuntos.reserve(tamanho);
-    ataques.reserve(tamanho);
+    ids.reserve(tamanho);
     u64 sub = 0;
     do {
+        const u64 a = ataques_deslizantes(casa, sub, dx, dy);
+        std::uint32_t id = 0;
+        while (id < distintos.size() && distintos[id] != a) id++;
+        if (id == distintos.size()) distintos.push_back(a);
         subconjuntos.push_back(sub);
-        ataques.push_back(ataques_deslizantes(casa, sub, dx, dy));
+        ids.push_back(id);
         sub = m.mascara & (sub - m.mascara);
     } while (sub != 0);
 
     m.ataques = tabela.data() + usados;
-    std::vector<int> epoca(tamanho, 0);
-    int tentativa = 0;
+    std::vector<u64> slot(tamanho, 0);  // (attempt << 32) | id
+    u64 tentativa = 0;
+    const u64* subs = subconjuntos.data();
+    const std::uint32_t* id_de = ids.data();
+    const size_t total = subconjuntos.size();
+    const int desloc = m.desloc;
     for (;;) {
         u64 candidato;
         do {
             candidato = aleatorio64() & aleatorio64() & aleatorio64();
         } while (popcount((m.mascara * candidato) >> 56) < 6);
         tentativa++;
-        bool falhou = false;
-        for (size_t i = 0; i < subconjuntos.size(); i++) {
-            size_t idx = size_t((subconjuntos[i] * candidato) >> m.desloc);
-            if (epoca[idx] < tentativa) {
-                epoca[idx] = tentativa;
-                m.ataques[idx] = ataques[i];
-            } else if (m.ataques[idx] != ataques[i]) {
-                falhou = true;
+        const u64 marca = tentativa << 32;
+        size_t i = 0;
+        for (; i < total; i++) {
+            const size_t idx = size_t((subs[i] * candidato) >> desloc);
+            const u64 e = slot[idx];
+            if (e < marca)
+                slot[idx] = marca | id_de[i];
+            else if (std::uint32_t(e) != id_de[i])
                 break;
-            }
         }
-        if (!falhou) {
+        if (i == total) {
             m.magico = candidato;
             break;
         }
     }
+    for (size_t i = 0; i < total; i++) m.ataques[(subs[i] * m.magico) >> desloc] = distintos[id_de[i]];
     usados += tamanho;
 }
 
