@@ -116,18 +116,38 @@ protected:
     }
 };
 
-TEST_F(SmpFios, ProfundidadesIniciais) {
-    // DESVIO 0 0 1 1 0 1 1 2: first iterations at 1 1 2 2 1 2 2 3.
+TEST_F(SmpFios, ProfundidadeInicialDeCadaFio) {
+    // A worker with offset d does nothing under a depth limit of d and completes d + 1 under
+    // d + 1: its first iteration is d + 1. The principal worker always starts at 1.
+    const Posicao p = posicao(INICIAL);
+    aloca_fios();
+    for (int j = 0; j < MAX_FIOS; j++) {
+        Fio* f = fios[j];
+        f->principal = j == 0;
+        f->desvio = DESVIO[j];
+        const int primeira = j == 0 ? 1 : DESVIO[j] + 1;
+        SCOPED_TRACE(testing::Message() << "fio " << j);
+        parar = false;
+        prof_maxima_pedida = primeira - 1;
+        if (prof_maxima_pedida > 0) {
+            f->pensa(p);
+            EXPECT_EQ(f->prof, 0);
+            EXPECT_EQ(f->nos.load(), 0u);
+        }
+        prof_maxima_pedida = primeira;
+        captura_saida([&] { f->pensa(p); });
+        EXPECT_EQ(f->prof, primeira);
+        EXPECT_GT(f->nos.load(), 0u);
+    }
+    fios[0]->principal = true;
+}
+
+TEST_F(SmpFios, FiosDaPesquisa) {
+    // Workers whose first iteration lies beyond the depth limit return at once; the others
+    // search until the principal worker has finished (and may be stopped then).
     struct Caso {
         int fios, prof;
-        int esperado[MAX_FIOS];
-    } casos[] = {
-        {8, 1, {1, 1, 0, 0, 1, 0, 0, 0}},
-        {8, 2, {2, 2, 2, 2, 2, 2, 2, 0}},
-        {8, 3, {3, 3, 3, 3, 3, 3, 3, 3}},
-        {4, 1, {1, 1, 0, 0, 0, 0, 0, 0}},
-        {4, 2, {2, 2, 2, 2, 0, 0, 0, 0}},
-    };
+    } casos[] = {{8, 1}, {8, 2}, {4, 1}, {4, 2}, {2, 3}};
     const Posicao p = posicao(INICIAL);
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.fios << " fios, profundidade " << c.prof);
@@ -135,15 +155,22 @@ TEST_F(SmpFios, ProfundidadesIniciais) {
         prof_maxima_pedida = c.prof;
         const Lance l = pensa(p);
         EXPECT_TRUE(legal(p, l));
+        EXPECT_EQ(fios[0]->prof, c.prof);
         for (int j = 0; j < MAX_FIOS; j++) {
-            EXPECT_EQ(fios[j]->prof, c.esperado[j]) << "fio " << j;
+            SCOPED_TRACE(testing::Message() << "fio " << j);
             EXPECT_TRUE(fios[j]->terminado.load());
-            if (j < c.fios) {
-                EXPECT_EQ(fios[j]->desvio, DESVIO[j]);
-                EXPECT_EQ(fios[j]->principal, j == 0);
-                EXPECT_NE(fios[j]->melhor, 0u) << "fio " << j;
-            } else {
-                EXPECT_EQ(fios[j]->nos.load(), 0u) << "fio " << j;
+            if (j >= c.fios) {
+                EXPECT_EQ(fios[j]->nos.load(), 0u);
+                EXPECT_EQ(fios[j]->prof, 0);
+                continue;
+            }
+            EXPECT_EQ(fios[j]->desvio, DESVIO[j]);
+            EXPECT_EQ(fios[j]->principal, j == 0);
+            EXPECT_NE(fios[j]->melhor, 0u);
+            EXPECT_LE(fios[j]->prof, c.prof);
+            if (j > 0 && DESVIO[j] + 1 > c.prof) {
+                EXPECT_EQ(fios[j]->nos.load(), 0u);
+                EXPECT_EQ(fios[j]->prof, 0);
             }
         }
     }
