@@ -1,5 +1,6 @@
 #pragma once
 // Helpers for search tests: set up a game, run one worker's search on the calling thread.
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,7 @@ inline void inicia() {
 inline Posicao jogo(const std::string& fen, const std::string& lances = "") {
     inicia();
     Posicao pos;
+    if (!le_fen(pos, fen)) ADD_FAILURE() << "FEN rejected: " << fen;
     std::istringstream args("fen " + fen + (lances.empty() ? "" : " moves " + lances));
     trata_position(pos, args);
     return pos;
