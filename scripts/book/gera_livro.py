@@ -17,7 +17,8 @@ from oraculo import Oraculo  # noqa: E402
 RAIZ = os.path.normpath(os.path.join(AQUI, "..", ".."))
 ARVORES = os.path.join(AQUI, "arvores")
 SAIDA = os.path.join(RAIZ, "book", "livro_interno.txt")
-PROF_COMENTADA = {0: 7, 1: 6}  # deepest key (in plies) written in the commented sections
+PROF_COMENTADA = {0: 4, 1: 5}  # deepest key (in plies) written in the commented sections
+PROF_LATERAL = int(os.environ.get("PROF_LATERAL", "16"))  # lines that leave the repertoire stop sooner
 
 
 class Conversor:
@@ -196,7 +197,12 @@ def principal():
     arv.conta_folhas()
 
     entradas = []  # (key tuple, [(move, weight-basis)], explicit?)
+    def lateral(chave):
+        return any(arv.filhos[chave[:i]][chave[i]]["so_resposta"] for i in range(len(chave)))
+
     for chave in arv.ordem:
+        if len(chave) > PROF_LATERAL and lateral(chave):
+            continue
         ops = [(mv, d) for mv, d in arv.filhos[chave].items() if not d["so_resposta"]]
         if ops:
             entradas.append((chave, ops))
