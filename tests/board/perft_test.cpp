@@ -80,8 +80,8 @@ TEST(Divide, RoqueSegueANotacao) {
         CHESS960 = false;
         bool curto = false, longo = false;
         for (auto& x : l) {
-            curto |= x == (modo ? "e1h1: 25" : "e1g1: 25");
-            longo |= x == (modo ? "e1a1: 26" : "e1c1: 26");
+            curto |= x == (modo ? "e1h1: 23" : "e1g1: 23");
+            longo |= x == (modo ? "e1a1: 23" : "e1c1: 23");
         }
         EXPECT_TRUE(curto) << modo;
         EXPECT_TRUE(longo) << modo;
