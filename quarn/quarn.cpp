@@ -61,6 +61,30 @@ inline int dist2(int x1, int y1, int x2, int y2) {
 
 inline bool no_tabuleiro(int c) { return unsigned(c) < 8u; }
 
+// agres / (d + 2) and 1 / (d + 2) for every squared distance d on the board, so the step needs
+// no division; the values are the same quotients the step would compute.
+constexpr int N_DIST2 = 99;
+struct Quocientes {
+    float agres = 0.0f;
+    bool feito = false;
+    float ataque[N_DIST2];
+    float defesa[N_DIST2];
+};
+Quocientes quocientes;
+
+const Quocientes& prepara_quocientes(float agres) {
+    Quocientes& q = quocientes;
+    if (!q.feito || !(q.agres == agres)) {
+        for (int d = 0; d < N_DIST2; ++d) {
+            q.ataque[d] = agres / float(d + 2);
+            q.defesa[d] = 1.0f / float(d + 2);
+        }
+        q.agres = agres;
+        q.feito = true;
+    }
+    return q;
+}
+
 // Root context as the scan needs it, read once per scan.
 struct Raiz {
     int kx[2], ky[2];   // root king squares by colour
@@ -71,6 +95,7 @@ struct Raiz {
     int npecas[2];
     float agres;
     float prx;
+    const Quocientes* q;
 };
 
 Raiz le_raiz() {
@@ -89,6 +114,7 @@ Raiz le_raiz() {
     r.poucas = r.soma_pecas < 15;
     r.agres = QuarnEval::agres;
     r.prx = QuarnEval::agresprxrei;
+    r.q = &prepara_quocientes(r.agres);
     return r;
 }
 
@@ -111,8 +137,8 @@ inline int rel(int x, int rho) {
 
 template <int C>
 inline void controlo(const Raiz& r, Controlo& k, int x, int y) {
-    k.ataque += r.agres / float(dist2(x, y, r.kx[1 - C], r.ky[1 - C]) + 2);
-    k.defesa += 1.0f / float(dist2(x, y, r.kx[C], r.ky[C]) + 2);
+    k.ataque += r.q->ataque[dist2(x, y, r.kx[1 - C], r.ky[1 - C])];
+    k.defesa += r.q->defesa[dist2(x, y, r.kx[C], r.ky[C])];
     k.centro += centroo[x][y];
 }
 
