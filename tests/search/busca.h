@@ -50,16 +50,14 @@ struct Resultado {
 };
 
 // One principal worker searching `pos` to `prof` (0 = no depth limit, then t_duro_ms bounds it).
-inline Resultado busca(const Posicao& pos, int prof, std::int64_t t_duro_ms = -1, bool limpa = true) {
+inline Resultado busca(const Posicao& pos, int prof, std::int64_t t_duro_ms = -1, bool infinito = false) {
     inicia();
-    if (limpa) {
-        tt_limpa();
-        fios_limpa_historia();
-    }
+    tt_limpa();
+    fios_limpa_historia();
     contexto_raiz(pos);
     shashin_raiz(pos);
     parar.store(false);
-    modo_infinito.store(false);
+    modo_infinito.store(infinito);
     modo_ponder.store(false);
     prof_maxima_pedida = prof;
     t_inicio.store(agora_ms());
@@ -74,6 +72,7 @@ inline Resultado busca(const Posicao& pos, int prof, std::int64_t t_duro_ms = -1
     r.valor = f->valor;
     r.prof = f->prof;
     t_duro.store(-1);
+    modo_infinito.store(false);
     return r;
 }
 
