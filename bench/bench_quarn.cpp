@@ -2,12 +2,21 @@
 // root of the search (engine colour = side to move), as at the leaves of a search from it.
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 #include <vector>
 #include "board/ataques.h"
 #include "board/fen.h"
+#include "eval/avaliacao.h"
 #include "eval/contexto.h"
+#include "eval/shashin.h"
+#include "platform/plataforma.h"
 #include "quarn/estilo.h"
 #include "quarn/quarn.h"
+#include "search/controlo.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+#include "search/tt.h"
 
 namespace {
 
@@ -99,12 +108,51 @@ double mede(const std::vector<Posicao>& ps, F&& f) {
     return 5.0 * REPETICOES * double(ps.size()) / dt;
 }
 
+// Nodes per second of one worker searching each position for `ms` milliseconds; the worker's
+// "info" lines are sent to /dev/null.
+double nps_pesquisa(const std::vector<Posicao>& ps, int ms) {
+    std::fflush(stdout);
+    const int guardado = dup(1);
+    const int nulo = open("/dev/null", O_WRONLY);
+    dup2(nulo, 1);
+    std::uint64_t nos = 0;
+    std::int64_t tempo = 0;
+    for (const Posicao& p : ps) {
+        tt_limpa();
+        fios_limpa_historia();
+        contexto_raiz(p);
+        shashin_raiz(p);
+        parar.store(false);
+        modo_infinito.store(false);
+        modo_ponder.store(false);
+        prof_maxima_pedida = 0;
+        const std::int64_t t0 = agora_ms();
+        t_inicio.store(t0);
+        t_suave.store(-1);
+        t_duro.store(ms);
+        Fio* f = fios[0];
+        f->id = 0;
+        f->principal = true;
+        f->desvio = 0;
+        f->pensa(p);
+        tempo += agora_ms() - t0;
+        nos += f->nos.load();
+    }
+    t_duro.store(-1);
+    std::fflush(stdout);
+    dup2(guardado, 1);
+    close(guardado);
+    close(nulo);
+    return tempo > 0 ? 1000.0 * double(nos) / double(tempo) : 0.0;
+}
+
 }  // namespace
 
 int main() {
     inicia_tabelas();
     inicia_zobrist();
     QuarnEval::inicia();
+    inicia_avaliacao();
     std::vector<Posicao> ps;
     for (int i = 0; i < N_FENS; i++) {
         Posicao p{};
@@ -126,5 +174,16 @@ int main() {
     const double material = mede(ps, [](const Posicao& p) { return avalia_quarn(p, -32000, 32000); });
     std::printf("avalia_quarn, material layer only:                 %10.0f evaluations/s\n", material);
     QuarnEval::EXTRA_EVAL = true;
+
+    // Search speed with the Quarn leaves against the Kelto leaves, one worker, 1 s a position.
+    tt_aloca(64);
+    aloca_fios();
+    const std::vector<Posicao> meio(ps.begin() + 15, ps.begin() + 23);
+    AVAL_MODO = 2;
+    const double nq = nps_pesquisa(meio, 1000);
+    AVAL_MODO = 1;
+    const double nk = nps_pesquisa(meio, 1000);
+    std::printf("search, Evaluation quarn, %zu positions x 1 s:      %10.0f nodes/s\n", meio.size(), nq);
+    std::printf("search, Evaluation kelto, %zu positions x 1 s:      %10.0f nodes/s\n", meio.size(), nk);
     return 0;
 }
