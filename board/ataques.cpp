@@ -1,4 +1,7 @@
 #include "board/ataques.h"
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 using std::size_t;
 
@@ -17,6 +20,14 @@ const int DX_BISPO[4] = {1, 1, -1, -1};
 const int DY_BISPO[4] = {1, -1, 1, -1};
 
 namespace {
+
+// Bits set in a byte: the candidate filter looks at the top byte of a product,
+// and the generic build has no population-count instruction.
+constexpr auto POP8 = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int i = 0; i < 256; i++) t[i] = std::uint8_t(std::popcount(unsigned(i)));
+    return t;
+}();
 
 u64 saltos(int casa, const int (*passos)[2], int n) {
     u64 r = 0;
@@ -94,6 +105,23 @@ void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64
         sub = m.mascara & (sub - m.mascara);
     } while (sub != 0);
 
+    // Whether a candidate works does not depend on the order in which the subsets are
+    // tried, so try the few-blocker subsets first: most bad candidates fail among them.
+    {
+        std::vector<std::uint32_t> ordem(subconjuntos.size());
+        for (std::uint32_t i = 0; i < ordem.size(); i++) ordem[i] = i;
+        std::stable_sort(ordem.begin(), ordem.end(), [&](std::uint32_t a, std::uint32_t b) {
+            return popcount(subconjuntos[a]) < popcount(subconjuntos[b]);
+        });
+        std::vector<u64> s2(ordem.size());
+        std::vector<std::uint32_t> i2(ordem.size());
+        for (size_t i = 0; i < ordem.size(); i++) {
+            s2[i] = subconjuntos[ordem[i]];
+            i2[i] = ids[ordem[i]];
+        }
+        subconjuntos.swap(s2);
+        ids.swap(i2);
+    }
     m.ataques = tabela.data() + usados;
     std::vector<u64> slot(tamanho, 0);  // (attempt << 32) | id
     u64 tentativa = 0;
@@ -101,11 +129,14 @@ void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64
     const std::uint32_t* id_de = ids.data();
     const size_t total = subconjuntos.size();
     const int desloc = m.desloc;
+    u64 estado = aleatorio_estado;  // a local copy stays in a register
     for (;;) {
         u64 candidato;
         do {
-            candidato = aleatorio64() & aleatorio64() & aleatorio64();
-        } while (popcount((m.mascara * candidato) >> 56) < 6);
+            const u64 a = xorshift_passo(estado);
+            const u64 b = xorshift_passo(estado);
+            candidato = a & b & xorshift_passo(estado);
+        } while (POP8[(m.mascara * candidato) >> 56] < 6);
         tentativa++;
         const u64 marca = tentativa << 32;
         size_t i = 0;
@@ -122,6 +153,7 @@ void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64
             break;
         }
     }
+    aleatorio_estado = estado;
     for (size_t i = 0; i < total; i++) m.ataques[(subs[i] * m.magico) >> desloc] = distintos[id_de[i]];
     usados += tamanho;
 }

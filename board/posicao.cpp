@@ -9,15 +9,6 @@ u64 zob_roque[64];
 u64 zob_ep[8];
 u64 aleatorio_estado = 0x9E3779B97F4A7C15ULL;
 
-u64 aleatorio64() {
-    u64 x = aleatorio_estado;
-    x ^= x >> 12;
-    x ^= x << 25;
-    x ^= x >> 27;
-    aleatorio_estado = x;
-    return x * 0x2545F4914F6CDD1DULL;
-}
-
 void inicia_zobrist() {
     // Draw order fixes the key values: pieces, side, castling squares, en passant files.
     for (auto& peca : zob_peca)

@@ -60,5 +60,12 @@ extern u64 zob_roque[64];
 extern u64 zob_ep[8];
 extern u64 aleatorio_estado;
 
-u64 aleatorio64();
+// xorshift64*: advances a state and returns the next value.
+inline u64 xorshift_passo(u64& x) {
+    x ^= x >> 12;
+    x ^= x << 25;
+    x ^= x >> 27;
+    return x * 0x2545F4914F6CDD1DULL;
+}
+inline u64 aleatorio64() { return xorshift_passo(aleatorio_estado); }
 void inicia_zobrist();
