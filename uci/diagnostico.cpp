@@ -1,0 +1,83 @@
+#include "uci/diagnostico.h"
+#include <string>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "board/see.h"
+#include "eval/avaliacao.h"
+#include "eval/contexto.h"
+#include "eval/kelto.h"
+#include "eval/logaritmo.h"
+#include "eval/shashin.h"
+#include "platform/plataforma.h"
+#include "quarn/quarn.h"
+#include "uci/jogo.h"
+
+namespace {
+
+// Default stream format of a double: up to six significant digits.
+std::string num(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+int lances_legais(const Posicao& pos) {
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    int n = 0;
+    for (int i = 0; i < lista.n; i++) {
+        Posicao filho;
+        executa_lance(pos, filho, lista.lances[i]);
+        n += lance_legal(filho);
+    }
+    return n;
+}
+
+// How often the current position occurred since the last irreversible move, itself included.
+int repeticoes(const Posicao& pos) {
+    const u64 k = pos.chave();
+    int n = 0;
+    for (int i = n_historico; i >= 0 && i >= n_historico - pos.regra50; i--)
+        if (i < MAX_HISTORICO && historico_jogo[i] == k) n++;
+    return n;
+}
+
+}  // namespace
+
+void trata_d(const Posicao& pos) {
+    mostra(pos);
+    contexto_raiz(pos);
+    shashin_raiz(pos);
+    escreve_linha(" Shashin: t " + num(SH_F[0]) + "  m " + num(SH_F[1]) + "  ks " + num(SH_F[2]) +
+                  "  dk " + num(SH_F[3]) + "  mv " + num(SH_F[4]) + "  lnS " + num(SH_LNS) + " (" +
+                  sh_zona_txt() + ")");
+    escreve_linha(" Avaliacao (para quem joga): simples " + std::to_string(avalia(pos)) + "  kelto " +
+                  std::to_string(avalia_kelto(pos)) + "  quarn " +
+                  std::to_string(avalia_quarn(pos, -32000, 32000)));
+}
+
+void trata_estado(const Posicao& pos) {
+    if (lances_legais(pos) == 0) {
+        escreve_linha(pos.em_xeque() ? "estado mate" : "estado afogado");
+        return;
+    }
+    const bool empate = pos.regra50 >= 100 || repeticoes(pos) >= 3 || material_insuficiente(pos);
+    escreve_linha(empate ? "estado empate" : "estado jogo");
+}
+
+void trata_logstats(std::istringstream& args) {
+    std::string w;
+    args >> w;
+    if (w == "on") {
+        estat_reinicia();
+        return;
+    }
+    LOG_ESTAT = false;
+    const double n = est_n;
+    for (int g = 0; g < N_GRUPOS; g++) {
+        const double media = n != 0 ? est_soma[g] / n : 0.0;
+        escreve_linha(std::string(NOME_GRUPO[g]) + " media " + num(media - LOG_DESVIO[g]) + " min " +
+                      num(est_min[g] - LOG_DESVIO[g]));
+    }
+}

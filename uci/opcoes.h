@@ -1,0 +1,54 @@
+#pragma once
+// The engine options: one description per option drives the "uci" announcement, the
+// "setoption" parsing and the compiled-in defaults, so the three cannot drift apart.
+#include <sstream>
+#include <string>
+
+enum class TipoOpcao { check, spin, combo, string, button };
+
+constexpr int N_OPCOES = 83;
+constexpr int MAX_VARS = 5;
+
+struct Opcao {
+    const char* nome;
+    TipoOpcao tipo;
+    const char* padrao;                // announced default text (nullptr for the button)
+    int minimo = 0, maximo = 0;        // announced range of a spin
+    const char* vars[MAX_VARS] = {};   // combo values in announcement order
+    // Where the value goes: at most one of these is set ("Book file", "Clear Hash" and
+    // "Ponder" have none).
+    bool* g_bool = nullptr;
+    int* g_int = nullptr;
+    char* g_char = nullptr;
+    // Spin clamps, at the announced bounds; most spins store out-of-range values unchanged.
+    bool prende_min = false, prende_max = false;
+    int fator = 1;                     // stored value = option value * fator
+    bool invertido = false;            // check stored true only for the exact text "false"
+    int (*combo)(const std::string&) = nullptr;       // combo text -> stored value
+    void (*efeito)(const std::string&) = nullptr;     // run after storing, with the raw value
+};
+
+extern const Opcao OPCOES[N_OPCOES];
+
+// Line of the "uci" reply for one option.
+std::string linha_opcao(const Opcao& o);
+// The 83 option lines, in announcement order.
+void anuncia_opcoes();
+
+// The option with this exact name, or with this unannounced alias; nullptr when none.
+const Opcao* procura_opcao(const std::string& nome);
+
+// The C library's reading of a leading decimal integer ("128abc" -> 128, "abc" -> 0),
+// saturated to the int range instead of overflowing.
+int inteiro_inicial(const std::string& s);
+
+// The value a global of the option takes for this value text (0/1 for bools, the letter
+// code for a char). Meaningless for options without a global.
+int valor_convertido(const Opcao& o, const std::string& valor);
+// The current value of the option's global, in the same form.
+int valor_atual(const Opcao& o);
+
+// Stores the value and runs the option's side effect.
+void aplica_opcao(const Opcao& o, const std::string& valor);
+// "setoption": the stream after the command word. Prints nothing.
+void trata_setoption(std::istringstream& args);
