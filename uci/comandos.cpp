@@ -8,8 +8,10 @@
 #include "quarn/quarn.h"
 #include "search/smp.h"
 #include "search/tt.h"
+#include "uci/diagnostico.h"
 #include "uci/go.h"
 #include "uci/jogo.h"
+#include "uci/opcoes.h"
 
 #ifndef KELTO_BUILD
 #define KELTO_BUILD "64bit"
@@ -39,6 +41,7 @@ namespace {
 void responde_uci() {
     escreve_linha("id name Kelto 0.8 " KELTO_BUILD);
     escreve_linha("id author Vendramel");
+    anuncia_opcoes();
     escreve_linha("uciok");
 }
 
@@ -59,14 +62,22 @@ bool trata_comando(Posicao& pos, const std::string& linha) {
         responde_uci();
     } else if (cmd == "isready") {
         escreve_linha("readyok");
+    } else if (cmd == "setoption") {
+        trata_setoption(args);
     } else if (cmd == "ucinewgame") {
         limpa_memoria_pesquisa();
     } else if (cmd == "position") {
         trata_position(pos, args);
+    } else if (cmd == "logstats") {
+        trata_logstats(args);
+    } else if (cmd == "d") {
+        trata_d(pos);
     } else if (cmd == "perft") {
         trata_perft(pos, args);
     } else if (cmd == "go") {
         trata_go(pos, args);
+    } else if (cmd == "estado") {
+        trata_estado(pos);
     } else if (cmd == "quit") {
         return false;
     }
