@@ -294,6 +294,30 @@ TEST(Go, LinhasGoMalFormadas) {
     EXPECT_EQ(m.espera_fim(10000), 0);
 }
 
+TEST(Go, LanceDoLivro) {
+    // The start position is in the built-in book: the move comes at once, without a search.
+    const char* sem_livro[] = {"go depth 2", "go infinite", "go ponder wtime 60000 btime 60000"};
+    Motor m;
+    m.envia("position startpos");
+    m.envia("go wtime 60000 btime 60000");
+    Linhas ls = m.ate("bestmove", 10000);
+    ASSERT_EQ(ls.size(), 2u);
+    EXPECT_EQ(ls[0], "info string livro");
+    EXPECT_TRUE(legal(INICIAL, "", le_bestmove(ls[1]).first)) << ls[1];
+    EXPECT_EQ(le_bestmove(ls[1]).second, "");  // no ponder move with a book move
+    for (const char* go : sem_livro) {
+        SCOPED_TRACE(go);
+        m.envia("position startpos");
+        m.envia(go);
+        ls = m.ate("info depth ", 10000);  // a search, not a book move
+        m.envia("stop");
+        for (const auto& l : m.ate("bestmove", 10000)) ls.push_back(l);
+        EXPECT_EQ(conta(ls, "info string livro"), 0);
+        EXPECT_GE(conta(ls, "info depth "), 1);
+        EXPECT_EQ(conta(ls, "bestmove "), 1);
+    }
+}
+
 TEST(Go, PerftNaoDaBestmove) {
     Motor m;
     m.envia("position startpos");
