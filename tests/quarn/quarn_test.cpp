@@ -31,6 +31,9 @@ protected:
     void SetUp() override { repoe(); }
     void TearDown() override { repoe(); }
     static void repoe() {
+        EST_AGRES = 1;
+        EST_PRX = 1;
+        PERSONALIDADE = 0;
         aplica_personalidade('d');
         extradef = true;
         EXTRA_EVAL = true;
@@ -665,15 +668,19 @@ TEST_F(Quarn, EstiloForaDaGamaDaValorFinito) {
         "r1bqkb1r/pppp1Qpp/2n2n2/4p3/2B1P3/8/PPPP1PPP/RNB1K1NR b KQkq - 0 4",
         INICIAL,
     };
-    const float agres_v[] = {0.0f, -1.0f, -9.0f, -100.0f};
-    const float prx_v[] = {1.0f, 0.0f, -9.0f, -100.0f};
+    // "Aggressiveness" and "Attack to King proximity" with the custom style, as setoption stores them.
+    const int agres_v[] = {0, -1, -9, -100};
+    const int prx_v[] = {1, 0, -9, -100};
+    PERSONALIDADE = 0;
     int argumentos_invalidos = 0;
     for (const char* fen : fens)
-        for (float a : agres_v)
-            for (float w : prx_v)
+        for (int a : agres_v)
+            for (int w : prx_v)
                 for (int motor = 0; motor < 2; ++motor) {
-                    QuarnEval::agres = a;
-                    agresprxrei = w;
+                    EST_AGRES = a;
+                    EST_PRX = w;
+                    aplica_estilo();
+                    ASSERT_EQ(QuarnEval::agres, float(a));
                     const Posicao p = pos(fen);
                     extra(p, motor);
                     ASSERT_TRUE(std::isfinite(extraeval)) << fen << " " << a << " " << w;
