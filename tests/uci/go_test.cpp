@@ -252,6 +252,45 @@ TEST(Go, UmLanceLegalParaNaProfundidade4ComRelogio) {
     }
 }
 
+TEST(Go, QuatroFios) {
+    Motor m;
+    m.envia("setoption name Threads value 4");
+    m.envia("position startpos moves e2e4 c7c5 g1f3");
+    m.envia("go depth 6");
+    Linhas ls = m.ate("bestmove", 60000);
+    ASSERT_FALSE(ls.empty());
+    ASSERT_TRUE(comeca(ls.back(), "bestmove "));
+    EXPECT_TRUE(legal(INICIAL, "e2e4 c7c5 g1f3", le_bestmove(ls.back()).first)) << ls.back();
+    const auto ps = profundidades(ls);
+    ASSERT_GE(ps.size(), 6u);
+    for (int d = 0; d < 6; d++) EXPECT_EQ(ps[d], d + 1);
+    // A deeper secondary result may be repeated before bestmove, never beyond the limit.
+    for (int d : ps) EXPECT_LE(d, 6);
+
+    m.envia("go infinite");
+    nada_ate(m, "bestmove", 300);
+    m.envia("isready");
+    EXPECT_EQ(m.ate("readyok", 10000).back(), "readyok");
+    m.envia("stop");
+    ls = m.ate("bestmove", 10000);
+    ASSERT_FALSE(ls.empty());
+    EXPECT_TRUE(legal(INICIAL, "e2e4 c7c5 g1f3", le_bestmove(ls.back()).first)) << ls.back();
+
+    m.envia("go wtime 2000 btime 2000 winc 20 binc 20");
+    ls = m.ate("bestmove", 10000);
+    ASSERT_FALSE(ls.empty());
+    EXPECT_TRUE(legal(INICIAL, "e2e4 c7c5 g1f3", le_bestmove(ls.back()).first)) << ls.back();
+
+    // The Quarn evaluation searches on one worker whatever Threads says.
+    m.envia("setoption name Evaluation value quarn");
+    m.envia("go depth 4");
+    ls = m.ate("bestmove", 60000);
+    ASSERT_FALSE(ls.empty());
+    EXPECT_TRUE(legal(INICIAL, "e2e4 c7c5 g1f3", le_bestmove(ls.back()).first)) << ls.back();
+    m.envia("quit");
+    EXPECT_EQ(m.espera_fim(10000), 0);
+}
+
 TEST(Go, LinhasGoMalFormadas) {
     const char* linhas[] = {
         "go depth -3",
