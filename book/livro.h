@@ -10,6 +10,7 @@
 struct OpcaoLivro {
     std::string lance;
     std::int32_t peso;
+    bool operator==(const OpcaoLivro&) const = default;
 };
 // Key: the game's moves from the start position, single-spaced ("" = start position).
 using TabelaLivro = std::map<std::string, std::vector<OpcaoLivro>>;

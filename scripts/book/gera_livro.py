@@ -18,7 +18,7 @@ RAIZ = os.path.normpath(os.path.join(AQUI, "..", ".."))
 ARVORES = os.path.join(AQUI, "arvores")
 SAIDA = os.path.join(RAIZ, "book", "livro_interno.txt")
 PROF_COMENTADA = {0: 4, 1: 5}  # deepest key (in plies) written in the commented sections
-PROF_LATERAL = int(os.environ.get("PROF_LATERAL", "16"))  # lines that leave the repertoire stop sooner
+PROF_LATERAL = int(os.environ.get("PROF_LATERAL", "17"))  # lines that leave the repertoire stop sooner
 
 
 class Conversor:
@@ -171,15 +171,21 @@ def par(x):
     return max(2, min(66, x))
 
 
-def cem(valores):
-    """Integer weights adding up to 100, in proportion to valores (largest remainder)."""
+def cem(valores, total=100):
+    """Integer weights adding up to 100, in proportion to valores (largest remainder);
+    no weight above 80, so that a main move never drowns its alternatives."""
+    if total == 100 and len(valores) > 1:
+        i = max(range(len(valores)), key=lambda j: valores[j])
+        if valores[i] * 100 > 80 * sum(valores):
+            resto = cem([v for j, v in enumerate(valores) if j != i], 20)
+            return resto[:i] + [80] + resto[i:]
     tot = sum(valores)
-    bruto = [v * 100 / tot for v in valores]
+    bruto = [v * total / tot for v in valores]
     res = [max(1, int(b)) for b in bruto]
-    while sum(res) < 100:
+    while sum(res) < total:
         i = max(range(len(res)), key=lambda j: bruto[j] - res[j])
         res[i] += 1
-    while sum(res) > 100:
+    while sum(res) > total:
         i = max(range(len(res)), key=lambda j: res[j] - bruto[j])
         res[i] -= 1
     return res
