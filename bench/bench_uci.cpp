@@ -1,6 +1,6 @@
 // Drives the built engine through pipes as a GUI would and measures how fast it answers
 // during a search: isready -> readyok, stop -> bestmove, quit -> exit; and its resident memory.
-// Usage: bench_uci [engine] [threads]
+// Usage: bench_uci [engine] [threads] [hash MB]
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -104,6 +104,7 @@ const char* const POSICOES[] = {
 int main(int argc, char** argv) {
     std::string exe = argc > 1 ? argv[1] : "";
     const int fios = argc > 2 ? std::atoi(argv[2]) : 1;
+    const int hash = argc > 3 ? std::atoi(argv[3]) : 64;
     if (exe.empty()) {
         char c[4096];
         const ssize_t n = readlink("/proc/self/exe", c, sizeof c - 1);
@@ -112,7 +113,7 @@ int main(int argc, char** argv) {
         exe = d + "/../kelto-64bit";
     }
     signal(SIGPIPE, SIG_IGN);
-    std::printf("engine %s, Threads %d\n", exe.c_str(), fios);
+    std::printf("engine %s, Threads %d, Hash %d MB\n", exe.c_str(), fios, hash);
 
     std::vector<double> isready, stop, quit;
     long rss_max = 0;
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     for (int r = 0; r < 12; r++) {
         Motor m(exe);
         m.envia("setoption name Threads value " + std::to_string(fios));
+        m.envia("setoption name Hash value " + std::to_string(hash));
         // Start-up is not timed: wait until the engine is idle in its loop.
         m.envia("isready");
         if (m.ate("readyok", 10000).empty()) falhas++;
