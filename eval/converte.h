@@ -16,8 +16,9 @@ inline std::int64_t trunca(float x) {
 // Nearest integer, halves away from zero.
 inline std::int64_t arredonda(float x) { return trunca(std::round(x)); }
 
+// Symmetric, so that the caller may negate the result for Black.
 inline int satura32(std::int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
+    if (v < -INT32_MAX) return -INT32_MAX;
     return int(v);
 }

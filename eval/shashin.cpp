@@ -170,12 +170,13 @@ void shashin_raiz(const Posicao& pos) {
 
     const float L = 3.0f * (mobilidade + rei) - 2.0f * material;
     SH_LNS = SH_S3 ? 0.125f * L : 0.1f * (L + densidade - avanco);
-    if (SH_LNS > 0.56f)
-        SH_S = 1.0f;
-    else if (SH_LNS < -0.56f)
-        SH_S = -1.0f;
-    else
-        SH_S = SH_LNS * 1.7857143f;
+    SH_S = sh_coordenada(SH_LNS);
+}
+
+float sh_coordenada(float lns) {
+    if (lns > 0.56f) return 1.0f;
+    if (lns < -0.56f) return -1.0f;
+    return lns * 1.7857143f;
 }
 
 const char* sh_zona_txt() {

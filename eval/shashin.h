@@ -28,4 +28,6 @@ int sh_lances(const Posicao& pos, int cor);
 void sh_dados(const Posicao& pos, int cor, u64 ataques_proprios, u64 ataques_inimigos, DadosSH& d);
 void shashin_raiz(const Posicao& pos);
 const char* sh_zona_txt();
+// Style coordinate of a combined value: clamped to [-1, 1] beyond +-0.56, linear inside.
+float sh_coordenada(float lns);
 int sh_nivel1(const Posicao& raiz, const Posicao& filho);
