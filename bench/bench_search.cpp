@@ -1,15 +1,19 @@
 // Fixed-depth search of a fixed set of positions on one worker: total nodes (the same on every
 // run, a signature of the search) and nodes per second.
+// Usage: bench_search [depth] [techniques to switch off: rfp,fut,lmp,vert,emr,lmr,se,null,pvs,all]
 #include <fcntl.h>
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include "board/fen.h"
 #include "eval/contexto.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/pesquisa.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
 #include "uci/jogo.h"
@@ -58,6 +62,19 @@ const char* const FENS[] = {
 
 int main(int argc, char** argv) {
     const int prof = argc > 1 ? std::atoi(argv[1]) : 8;
+    const std::string sem = argc > 2 ? std::string(",") + argv[2] + "," : "";
+    auto desliga = [&](const char* nome) {
+        return sem.find(std::string(",") + nome + ",") != std::string::npos || sem.find(",all,") != std::string::npos;
+    };
+    if (desliga("rfp")) USA_RFP = false;
+    if (desliga("fut")) USA_FUT = false;
+    if (desliga("lmp")) USA_LMP = false;
+    if (desliga("vert")) FILTRO_VERTICAL = false;
+    if (desliga("emr")) USA_EMR = false;
+    if (desliga("lmr")) USA_LMR = false;
+    if (desliga("se")) USA_SE = false;
+    if (sem.find(",null,") != std::string::npos) NULL_MOVE = false;
+    if (sem.find(",pvs,") != std::string::npos) USA_PVS = false;
     // Info lines go to /dev/null; figures go to standard error.
     const int nulo = open("/dev/null", O_WRONLY);
     dup2(nulo, 1);
@@ -95,6 +112,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%2d %12llu nodes %7lld ms  %s\n", i + 1, (unsigned long long)f->nos.load(),
                      (long long)t, FENS[i]);
     }
+    std::fprintf(stderr, "switched off: %s\n", argc > 2 ? argv[2] : "none");
     std::fprintf(stderr, "depth %d, %d positions\nsignature (total nodes): %llu\ntime %lld ms, nps %.0f\n", prof, n,
                  (unsigned long long)nos, (long long)tempo, double(nos) * 1000.0 / double(tempo > 0 ? tempo : 1));
     return 0;

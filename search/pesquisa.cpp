@@ -1,9 +1,10 @@
-// Principal variation search of the interior nodes.
+// Principal variation search of the interior nodes, with its pruning, reductions and extensions.
 #include "search/pesquisa.h"
 #include "board/lances.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "eval/kelto.h"
+#include "quarn/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
@@ -15,6 +16,29 @@ bool NULL_MOVE = true;
 int AVAL_MODO = 1;
 bool QS_QUARN = true;
 
+bool USA_RFP = true;
+int RFP_PROF = 5;
+int RFP_MARGEM = 100;
+int RFP_LADO = 0;
+bool USA_FUT = true;
+int FUT_PROF = 3;
+int FUT_MARGEM = 120;
+int FUT_LADO = 0;
+bool USA_LMP = true;
+int LMP_PROF = 3;
+int LMP_LADO = 0;
+bool FILTRO_VERTICAL = true;
+int VPROF = 3;
+int VMARGEM = 100;
+bool USA_EMR = true;
+int EMR_MODO = 2;
+int EMR_INICIO = 4;
+bool EMR_SURPRESA = false;
+bool USA_LMR = true;
+bool USA_SE = true;
+int SE_PROF = 8;
+int SE_MARGEM = 3;
+
 namespace {
 constexpr bool livre_mate(int v) { return v >= -30871 && v <= 30871; }
 
@@ -23,11 +47,24 @@ inline bool tem_pecas(const Posicao& pos) {
     const int c = pos.vez * 6;
     return (pos.bb[c + CAVALO] | pos.bb[c + BISPO] | pos.bb[c + TORRE] | pos.bb[c + DAMA]) != 0;
 }
+
+// Hash move, PV move, captures, promotions and killers all score above this.
+constexpr int ORDEM_TATICA = 69999;
 }  // namespace
+
+bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque, int material_depois,
+                         int mat_raiz) {
+    if (!quieto || da_xeque) return false;
+    if (pos.tabuleiro[lance_de(l)] % 6 == PEAO) {
+        const int fila = lance_para(l) >> 3;
+        if (pos.vez == BRANCAS ? fila >= 5 : fila <= 2) return false;
+    }
+    return material_depois >= mat_raiz - 150;
+}
 
 int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo) {
     pv_n[ply] = ply;
-    // (early move reductions: this ply's flags are read here)
+    const bool emr_c = emr_cand[ply] != 0, emr_v = emr_visto[ply] != 0;
 
     conta_no();
     if (parar.load(std::memory_order_relaxed)) return 0;
@@ -61,22 +98,32 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         return d + quiescencia_material(pos, alfa - d, beta - d, ply);
     }
 
+    const Lance excl = excluido[ply];
+
     // Hash probe: the move always serves ordering; a cutoff only at a null-window node.
     SondaTT tt;
     const bool achou = tt_sonda(chave, ply, tt);
     tt_lance[ply] = achou ? tt.lance : 0;
-    if (achou && janela_nula && excluido[ply] == 0 && tt.prof >= prof) {
+    if (achou && janela_nula && excl == 0 && tt.prof >= prof) {
         if (tt.tipo == TT_EXATO) return tt.valor;
         if (tt.tipo == TT_MINIMO && tt.valor >= beta) return tt.valor;
         if (tt.tipo == TT_MAXIMO && tt.valor <= alfa) return tt.valor;
     }
 
-    // (early move reductions: the child ply's flags are prepared here)
+    // Early move reductions: the flags a child inherits before the move loop (the null move's).
+    const bool impar = (ply & 1) != 0;
+    emr_cand[ply + 1] = impar ? emr_c : 0;
+    emr_visto[ply + 1] = emr_v;
 
-    // (reverse futility pruning goes here)
+    // Reverse futility pruning.
+    if (USA_RFP && janela_nula && !xeque && excl == 0 && prof <= RFP_PROF && lado_permite(RFP_LADO, ply) &&
+        livre_mate(beta) && tem_pecas(pos)) {
+        const int e = avalia_kelto(pos) - prof * RFP_MARGEM;
+        if (e >= beta) return e;
+    }
 
     // Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
-    if (NULL_MOVE && nulo && janela_nula && !xeque && excluido[ply] == 0 && prof >= 3 && beta <= 30871 &&
+    if (NULL_MOVE && nulo && janela_nula && !xeque && excl == 0 && prof >= 3 && beta <= 30871 &&
         tem_pecas(pos) && avalia_kelto(pos) >= beta) {
         Posicao np = pos;
         np.ep = -1;
@@ -89,15 +136,39 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (v >= beta) return v > LIMIAR_MATE ? beta : v;
     }
 
-    // (singular extension test goes here)
-    const Lance singular = 0;
+    // Singular extension test: is the hash move clearly better than every other move?
+    Lance singular = 0;
+    if (USA_SE && excl == 0 && achou && tt.lance != 0 && prof >= SE_PROF && tt.prof >= prof - 3 &&
+        tt.tipo != TT_MAXIMO && ply <= 63 && livre_mate(tt.valor)) {
+        const int sb = tt.valor - prof * SE_MARGEM;
+        excluido[ply] = tt.lance;
+        const int v = pesquisa(pos, sb - 1, sb, (prof - 1) / 2, ply, false);
+        excluido[ply] = 0;
+        if (parar.load(std::memory_order_relaxed)) return 0;
+        tt_lance[ply] = tt.lance;
+        pv_n[ply] = ply;
+        if (v < sb) singular = tt.lance;
+    }
 
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
     int pontos[256];
     for (int i = 0; i < lista.n; i++) pontos[i] = pontua(pos, lista.lances[i], ply);
-    // (futility and move-count pruning are set up here)
+
+    // Futility and move-count pruning, set up once per node.
+    bool futil = false;
+    int base = 0;
+    if (USA_FUT && janela_nula && !xeque && prof <= FUT_PROF && lado_permite(FUT_LADO, ply) && livre_mate(alfa)) {
+        base = avalia_kelto(pos) + prof * FUT_MARGEM;
+        futil = alfa >= base;
+        if (!futil) base = 0;
+    }
+    const bool lmp = USA_LMP && janela_nula && !xeque && prof <= LMP_PROF && lado_permite(LMP_LADO, ply) &&
+                     livre_mate(alfa);
+    const int lmp_limite = prof * prof + 3;
+    const bool emr_sonda_possivel = impar && emr_c && janela_nula && !xeque && prof > 3 && ply + 1 >= EMR_INICIO;
+    bool emr_usado = false;
 
     const int alfa_ini = alfa;
     int melhor = -INFINITO;
@@ -110,7 +181,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     for (int i = 0; i < lista.n; i++) {
         seleciona(lista, pontos, i);
         const Lance l = lista.lances[i];
-        if (l == excluido[ply]) continue;
+        if (l == excl) continue;
         executa_lance(pos, filho, l);
         if (!lance_legal(filho)) continue;
         legais++;
@@ -119,18 +190,96 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         lance_em[ply + 1] = l;
         peca_em[ply + 1] = pos.tabuleiro[lance_de(l)];
         const bool quieto = lance_quieto(pos, l);
+        const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
+        // Whether the move gives check, worked out only when a rule asks.
+        int xeque_filho = -1;
+        auto da_xeque = [&] {
+            if (xeque_filho < 0) xeque_filho = filho.em_xeque();
+            return xeque_filho != 0;
+        };
 
-        // (early move reduction flags of the child, futility and move-count pruning,
-        //  the vertical filter and the early-move-reduction probe go here)
-
-        int v;
-        if (legais == 1 || !USA_PVS) {
-            v = -pesquisa(filho, -beta, -alfa, prof - 1 + (l == singular && l != 0), ply + 1, true);
+        // Early move reductions: the child's flags.
+        if (impar) {
+            emr_cand[ply + 1] = emr_c;
+            emr_visto[ply + 1] = emr_v;
         } else {
-            // (late move reduction goes here)
-            v = -pesquisa(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
-            if (!parar.load(std::memory_order_relaxed) && v > alfa && v < beta)
-                v = -pesquisa(filho, -beta, -alfa, prof - 1, ply + 1, true);
+            const bool cand = USA_EMR && emr_ativo && legais > 5 && prof > 4 && !xeque &&
+                              emr_lance_candidato(pos, l, quieto, quieto && da_xeque(), -material_lado(filho),
+                                                  mat_raiz);
+            emr_visto[ply + 1] = emr_v || cand;
+            bool filtrado = cand;
+            if (EMR_MODO == 1) filtrado = cand && !primeira_raiz;
+            else if (EMR_MODO == 2) filtrado = cand && emr_v;
+            else if (EMR_MODO == 3) filtrado = cand && emr_c;
+            emr_cand[ply + 1] = filtrado;
+        }
+
+        // Futility and move-count pruning of late quiet moves.
+        if ((futil || lmp) && legais > 1 && tardio && !da_xeque()) {
+            if (futil) {
+                if (base > melhor) {
+                    melhor = base;
+                    melhor_l = 0;
+                }
+                continue;
+            }
+            if (legais > lmp_limite) continue;
+        }
+
+        int v = 0;
+        bool avaliado = false;  // the move already has its score
+
+        // Vertical filter: material after the move far below the running alpha.
+        if (FILTRO_VERTICAL && legais > 1 && !xeque && prof <= VPROF && livre_mate(alfa)) {
+            const int M = -material_lado(filho);
+            if (prof == 1 && M <= alfa - 10 * QuarnEval::piecesac) {
+                if (M > melhor) {
+                    melhor = M;
+                    melhor_l = 0;
+                }
+                continue;
+            }
+            if (M <= alfa - VMARGEM) {
+                if (quieto && !da_xeque()) {
+                    if (M > melhor) {
+                        melhor = M;
+                        melhor_l = 0;
+                    }
+                    continue;
+                }
+                if (prof == 3) {
+                    v = -pesquisa(filho, -alfa - 1, -alfa, 0, ply + 1, true);
+                    if (!parar.load(std::memory_order_relaxed) && v > alfa)
+                        v = -pesquisa(filho, -beta, -alfa, 2, ply + 1, true);
+                    avaliado = true;
+                }
+            }
+        }
+
+        // Early-move-reduction probe: a quick refutation of the engine's late quiet move.
+        if (!avaliado && emr_sonda_possivel && !emr_usado && legais <= 5 && l != singular) {
+            v = -pesquisa(filho, -beta, -beta + 1, prof - 3, ply + 1, true);
+            if (parar.load(std::memory_order_relaxed)) return 0;
+            if (v >= beta)
+                avaliado = true;
+            else
+                emr_usado = EMR_SURPRESA;
+        }
+
+        if (!avaliado) {
+            if (legais == 1 || !USA_PVS) {
+                v = -pesquisa(filho, -beta, -alfa, prof - 1 + (l == singular && l != 0), ply + 1, true);
+            } else {
+                if (USA_LMR && prof > 2 && legais > 3 && tardio && !xeque && !da_xeque()) {
+                    v = -pesquisa(filho, -alfa - 1, -alfa, prof_reduzida(prof, legais, janela_nula), ply + 1, true);
+                    if (!parar.load(std::memory_order_relaxed) && v > alfa)
+                        v = -pesquisa(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                } else {
+                    v = -pesquisa(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                }
+                if (!parar.load(std::memory_order_relaxed) && v > alfa && v < beta)
+                    v = -pesquisa(filho, -beta, -alfa, prof - 1, ply + 1, true);
+            }
         }
         if (parar.load(std::memory_order_relaxed)) return 0;
 
@@ -152,8 +301,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (quieto && n_quietos < 256) quietos[n_quietos++] = l;
     }
 
-    if (legais == 0) return excluido[ply] ? alfa : xeque ? ply - VALOR_MATE : 0;
-    if (excluido[ply]) return melhor;
+    if (legais == 0) return excl ? alfa : xeque ? ply - VALOR_MATE : 0;
+    if (excl) return melhor;
     tt_grava(chave, ply, prof, melhor, melhor_l, alfa_ini, beta);
     return melhor;
 }

@@ -170,10 +170,13 @@ Lance Fio::pensa(const Posicao& raiz) {
                 escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
                               " currmovenumber " + std::to_string(l + 1));
 
-            // (early move reductions: activation and root candidate are set here)
+            // Early move reductions: enabled below this root move when the iteration goes well.
             primeira_raiz = l == 0;
-            emr_ativo = false;
-            const bool candidato = false;
+            emr_ativo = USA_EMR && i > 2 && pv_ant_n > 0 && melhor_v > -INFINITO && livre_mate(valor) &&
+                        (melhor_v > 49 || melhor_v >= std::max(valor - 50, -150));
+            const bool candidato = emr_ativo && l > 4 && i > 4 &&
+                                   emr_lance_candidato(raiz, m, lance_quieto(raiz, m), filho.em_xeque(),
+                                                       -material_lado(filho), mat_raiz);
 
             const int g = teto_turbo(i, pv_ant_n, valor, melhor_v, alfa, lst[l].visto, lst[l].valor,
                                      -material_lado(filho));

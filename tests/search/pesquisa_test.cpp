@@ -180,8 +180,14 @@ TEST_F(NoPesquisa, PVSIgualAJanelaCheia) {
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
     };
-    const bool antes = USA_PVS, nulo = NULL_MOVE;
-    NULL_MOVE = false;  // keep both trees free of null-window-only pruning
+    // Keep both trees free of the pruning that depends on the window.
+    bool* const chaves_poda[] = {&NULL_MOVE, &USA_RFP, &USA_FUT, &USA_LMP, &USA_EMR, &USA_SE, &FILTRO_VERTICAL, &USA_LMR};
+    bool guardado[8];
+    for (int i = 0; i < 8; i++) {
+        guardado[i] = *chaves_poda[i];
+        *chaves_poda[i] = false;
+    }
+    const bool antes = USA_PVS;
     for (const char* fen : fens) {
         const Posicao pos = jogo(fen);
         USA_PVS = true;
@@ -193,7 +199,7 @@ TEST_F(NoPesquisa, PVSIgualAJanelaCheia) {
         EXPECT_EQ(a, b) << fen;
     }
     USA_PVS = antes;
-    NULL_MOVE = nulo;
+    for (int i = 0; i < 8; i++) *chaves_poda[i] = guardado[i];
 }
 
 }  // namespace
