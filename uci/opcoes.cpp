@@ -15,10 +15,6 @@
 #include "search/tempo.h"
 #include "search/tt.h"
 
-// The pruning switches live with the search; until their globals exist the rows that name
-// them are announced and parsed but have no target. Switch ALVO_PODA to (&g) once they do.
-#define ALVO_PODA(g) nullptr
-
 namespace {
 
 static_assert(sizeof(int) == 4, "spin options are 32-bit");
@@ -185,29 +181,29 @@ constinit const Opcao OPCOES[N_OPCOES] = {
     numero("Shashin level 1 style ratio", "10", 0, 200, &SH_RAZAO1, LIVRE),
     verif("Shashin safe mobility", "true", &SH_SEGURA),
     verif("Shashin old king safety", "true", &SH_REI_ANTIGO),
-    verif("Vertical filter", "true", ALVO_PODA(FILTRO_VERTICAL)),
-    vezes(numero("Vertical margin", "10", 0, 50, ALVO_PODA(VMARGEM), LIVRE), 10),
-    numero("Vertical depth", "3", 1, 3, ALVO_PODA(VPROF), AMBOS),
+    verif("Vertical filter", "true", &FILTRO_VERTICAL),
+    vezes(numero("Vertical margin", "10", 0, 50, &VMARGEM, LIVRE), 10),
+    numero("Vertical depth", "3", 1, 3, &VPROF, AMBOS),
     verif("Turbo search", "true", &TURBO),
     verif("Turbo exact", "false", &TURBO_EXATO),
     verif("Turbo stages", "true", &TURBO_DEGRAUS),
     numero("Turbo stages depth", "9", 5, 20, &TURBO_DPROF, SO_BAIXO),
-    verif("LMR", "true", ALVO_PODA(USA_LMR)),
-    verif("Early move reductions", "true", ALVO_PODA(USA_EMR)),
-    numero("EMR mode", "2", 0, 3, ALVO_PODA(EMR_MODO), AMBOS),
-    verif("EMR surprise", "false", ALVO_PODA(EMR_SURPRESA)),
-    numero("EMR start level", "4", 2, 30, ALVO_PODA(EMR_INICIO), AMBOS),
-    verif("Futility pruning", "true", ALVO_PODA(USA_FUT)),
-    numero("Futility depth", "3", 1, 6, ALVO_PODA(FUT_PROF), AMBOS),
-    numero("Futility margin", "120", 20, 600, ALVO_PODA(FUT_MARGEM), AMBOS),
-    numero("Futility side", "0", 0, 2, ALVO_PODA(FUT_LADO), AMBOS),
-    verif("Late move pruning", "true", ALVO_PODA(USA_LMP)),
-    numero("LMP depth", "3", 1, 6, ALVO_PODA(LMP_PROF), AMBOS),
-    numero("LMP side", "0", 0, 2, ALVO_PODA(LMP_LADO), AMBOS),
-    verif("Reverse futility", "true", ALVO_PODA(USA_RFP)),
-    numero("RFP depth", "5", 1, 10, ALVO_PODA(RFP_PROF), AMBOS),
-    numero("RFP margin", "100", 20, 500, ALVO_PODA(RFP_MARGEM), AMBOS),
-    numero("RFP side", "0", 0, 2, ALVO_PODA(RFP_LADO), AMBOS),
+    verif("LMR", "true", &USA_LMR),
+    verif("Early move reductions", "true", &USA_EMR),
+    numero("EMR mode", "2", 0, 3, &EMR_MODO, AMBOS),
+    verif("EMR surprise", "false", &EMR_SURPRESA),
+    numero("EMR start level", "4", 2, 30, &EMR_INICIO, AMBOS),
+    verif("Futility pruning", "true", &USA_FUT),
+    numero("Futility depth", "3", 1, 6, &FUT_PROF, AMBOS),
+    numero("Futility margin", "120", 20, 600, &FUT_MARGEM, AMBOS),
+    numero("Futility side", "0", 0, 2, &FUT_LADO, AMBOS),
+    verif("Late move pruning", "true", &USA_LMP),
+    numero("LMP depth", "3", 1, 6, &LMP_PROF, AMBOS),
+    numero("LMP side", "0", 0, 2, &LMP_LADO, AMBOS),
+    verif("Reverse futility", "true", &USA_RFP),
+    numero("RFP depth", "5", 1, 10, &RFP_PROF, AMBOS),
+    numero("RFP margin", "100", 20, 500, &RFP_MARGEM, AMBOS),
+    numero("RFP side", "0", 0, 2, &RFP_LADO, AMBOS),
     verif("Aspiration windows", "true", &USA_ASP),
     numero("Aspiration window", "50", 10, 500, &ASP_JANELA, AMBOS),
     numero("Aspiration depth", "5", 2, 20, &ASP_PROF, AMBOS),
@@ -215,9 +211,9 @@ constinit const Opcao OPCOES[N_OPCOES] = {
     numero("SEE side", "0", 0, 2, &SEE_LADO, AMBOS),
     verif("SEE ordering", "true", &SEE_ORDEM),
     verif("Countermove", "true", &USA_CM),
-    verif("Singular extensions", "true", ALVO_PODA(USA_SE)),
-    numero("SE depth", "8", 4, 20, ALVO_PODA(SE_PROF), AMBOS),
-    numero("SE margin", "3", 1, 20, ALVO_PODA(SE_MARGEM), AMBOS),
+    verif("Singular extensions", "true", &USA_SE),
+    numero("SE depth", "8", 4, 20, &SE_PROF, AMBOS),
+    numero("SE margin", "3", 1, 20, &SE_MARGEM, AMBOS),
     verif("PVS", "true", &USA_PVS),
     com_int(lista("Evaluation", "kelto", modo_aval, "kelto", "quarn", "simple"), &AVAL_MODO),
     com_bool(lista("Leaf quiescence", "quarn", qs_quarn, "quarn", "classic"), &QS_QUARN),
@@ -305,10 +301,25 @@ void aplica_opcao(const Opcao& o, const std::string& valor) {
     if (o.efeito) o.efeito(valor);
 }
 
+namespace {
+
+// True when some option name is `nome` or continues it with further words.
+bool inicio_de_nome(const std::string& nome) {
+    for (const Opcao& o : OPCOES) {
+        const std::string n = o.nome;
+        if (n == nome || n.rfind(nome + " ", 0) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void trata_setoption(std::istringstream& args) {
     std::string palavra, nome, valor;
     args >> palavra;  // meant to be "name"; any word is taken
-    while (args >> palavra && palavra != "value") {
+    while (args >> palavra) {
+        // "value" ends the name, except inside a name that holds the word ("Castle value").
+        if (palavra == "value" && !(!nome.empty() && inicio_de_nome(nome + " value"))) break;
         if (!nome.empty()) nome += ' ';
         nome += palavra;
     }
