@@ -255,28 +255,28 @@ def principal():
     maior = max(len(c) for c, _ in entradas)
     out = [
         "# Livro de aberturas do Kelto: texto simples, uma entrada por linha.",
-        "# Formato:  <lances desde a posicao inicial>  ->  <lance> [peso] | <lance> [peso] | ...",
-        "# Os lances vao em notacao UCI (e2e4, e1g1 para o roque, e7e8q para promover), separados",
-        "# por espacos; sem lances antes da seta a entrada e a da posicao inicial.",
-        "# Cada opcao e um lance e um peso inteiro opcional (1 se faltar ou nao for numero); um peso",
-        "# abaixo de 1 descarta a opcao. O lance joga-se ao acaso, na proporcao do seu peso.",
-        "# Tudo desde \"#\" e comentario; linhas sem \"->\" sao ignoradas; espacos a mais nao contam.",
-        "# A mesma chave noutra linha junta as opcoes das duas, pela ordem das linhas. A chave e a",
-        "# sequencia de lances, nao a posicao: outra ordem de lances e outra chave.",
-        f"# Este texto: {n_chaves} chaves, {n_opcoes} opcoes, a chave mais longa com {maior} lances.",
+        "# Formato:  <lances desde a posição inicial>  ->  <lance> [peso] | <lance> [peso] | ...",
+        "# Os lances vão em notação UCI (e2e4, e1g1 para o roque, e7e8q para promover), separados",
+        "# por espaços; sem lances antes da seta, a entrada é a da posição inicial.",
+        "# Cada opção é um lance e um peso inteiro opcional (1 se faltar ou não for número); um peso",
+        "# abaixo de 1 descarta a opção. O lance joga-se ao acaso, na proporção do seu peso.",
+        "# Tudo desde \"#\" é comentário; linhas sem \"->\" são ignoradas; espaços a mais não contam.",
+        "# A mesma chave noutra linha junta as opções das duas, pela ordem das linhas. A chave é a",
+        "# sequência de lances, não a posição: outra ordem de lances é outra chave.",
+        f"# Este texto: {n_chaves} chaves, {n_opcoes} opções, a chave mais longa com {maior} lances.",
         "",
         "# ===================== BRANCAS: o que o Kelto joga com as brancas =====================",
         "",
     ]
     out += [linha_comentada(c, o) for c, o in comentadas["B"]]
     out += ["", "# ===================== PRETAS: as respostas do Kelto com as pretas =====================",
-            "", "# ----- contra 1.e4 -----"]
+            "", "# ----- contra 1.e4 -----", ""]
     out += [linha_comentada(c, o) for c, o in comentadas["e4"]]
-    out += ["", "# ----- contra 1.d4 -----"]
+    out += ["", "# ----- contra 1.d4 -----", ""]
     out += [linha_comentada(c, o) for c, o in comentadas["d4"]]
-    out += ["", "# ----- contra outras primeiras jogadas -----"]
+    out += ["", "# ----- contra outras primeiras jogadas -----", ""]
     out += [linha_comentada(c, o) for c, o in comentadas["outras"]]
-    out += ["", "# ===================== Linhas secundarias e continuacoes =====================",
+    out += ["", "# ===================== Linhas secundárias e continuações =====================",
             "# Os mesmos caminhos, mais fundo, com pesos pares (2 a 66).", ""]
     out += [linha_bloco(c, o) for c, o in bloco]
     with open(SAIDA, "w", encoding="utf-8") as f:

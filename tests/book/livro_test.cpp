@@ -195,7 +195,7 @@ TEST(LivroInterno, LayoutAndFiguresOfTheHeader) {
     // The sections appear in this order.
     std::size_t desde = 0;
     for (const char* titulo : {"BRANCAS", "PRETAS", "contra 1.e4", "contra 1.d4", "contra outras primeiras jogadas",
-                               "Linhas secundarias"}) {
+                               "Linhas secundárias"}) {
         std::size_t p = LIVRO_INTERNO.find(titulo, desde);
         ASSERT_NE(p, std::string::npos) << titulo;
         desde = p;
@@ -203,7 +203,7 @@ TEST(LivroInterno, LayoutAndFiguresOfTheHeader) {
 
     // The header states the figures; the parser must find exactly those.
     std::smatch m;
-    const std::regex re(R"(Este texto: (\d+) chaves, (\d+) opcoes, a chave mais longa com (\d+) lances)");
+    const std::regex re(R"(Este texto: (\d+) chaves, (\d+) opções, a chave mais longa com (\d+) lances)");
     ASSERT_TRUE(std::regex_search(linhas[9], m, re)) << linhas[9];
     int n = 0;
     TabelaLivro t = le_texto(LIVRO_INTERNO, &n);
@@ -221,7 +221,7 @@ TEST(LivroInterno, EveryEntryLineHasItsOwnKeyAndSaneWeights) {
     int entradas = 0, comentadas = 0;
     bool no_bloco = false;
     for (std::string l; std::getline(in, l);) {
-        if (l.find("Linhas secundarias") != std::string::npos) no_bloco = true;
+        if (l.find("Linhas secundárias") != std::string::npos) no_bloco = true;
         const std::size_t cardinal = l.find('#');
         const std::string corpo = l.substr(0, cardinal);
         const std::size_t seta = corpo.find("->");
@@ -499,6 +499,7 @@ TEST(LivroPrograma, SearchesWhenTheBookMayNotBeUsed) {
         {"position startpos", "go depth 2"},
         {"position fen rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "go wtime 60000 btime 60000"},
         {"position startpos moves a2a3 h7h6 h2h3", "go wtime 60000 btime 60000"},  // not in the book
+        {"setoption name OwnBook value false", "position startpos", "go wtime 60000 btime 60000"},
     };
     for (const auto& c : casos) {
         Motor m;
@@ -526,6 +527,17 @@ TEST(LivroPrograma, BookFileBesideTheExecutable) {
         // The file replaced the built-in book: its lines are gone.
         ls = ate_bestmove(m, {"position startpos moves e2e4", "go depth 1"});
         for (const auto& l : ls) EXPECT_NE(l, "info string livro");
+    }
+
+    // Once "Book file" has been set, the file beside the executable is ignored unless named.
+    {
+        Motor m(exe.string());
+        auto ls = ate_bestmove(m, {"setoption name Book file value <internal>", "position startpos",
+                                   "go wtime 60000 btime 60000"});
+        EXPECT_EQ(ls, (std::vector<std::string>{"info string livro", "bestmove e2e4"}));
+        ls = ate_bestmove(m, {"setoption name Book file value kelto_livro.txt", "position startpos",
+                              "go wtime 60000 btime 60000"});
+        EXPECT_EQ(ls, (std::vector<std::string>{"info string livro", "bestmove d2d4"}));
     }
 
     // The same file in the working directory of an engine elsewhere changes nothing.
