@@ -13,8 +13,14 @@ inline std::int64_t trunca(float x) {
     return std::int64_t(x);
 }
 
-// Nearest integer, halves away from zero.
-inline std::int64_t arredonda(float x) { return trunca(std::round(x)); }
+// Nearest integer, halves away from zero. The float is exact in double, and so is adding 0.5
+// to it within the saturation range, so truncating the sum rounds exactly as roundf does.
+inline std::int64_t arredonda(float x) {
+    if (!(x > -CONV_LIMITE)) return x != x ? 0 : -std::int64_t(CONV_LIMITE);
+    if (!(x < CONV_LIMITE)) return std::int64_t(CONV_LIMITE);
+    const double d = x;
+    return std::int64_t(d >= 0.0 ? d + 0.5 : d - 0.5);
+}
 
 // Symmetric, so that the caller may negate the result for Black.
 inline int satura32(std::int64_t v) {

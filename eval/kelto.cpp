@@ -212,8 +212,8 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
                 }
                 n_lances[c] += popcount(alvos & permitidas(s));
                 if (estilo) {
-                    atq_est[c] += valor_estilo(A, E);
-                    def_est[c] += valor_estilo(A, B);
+                    if (A & inimigas) atq_est[c] += valor_estilo(A, E);
+                    if (A & proprias) def_est[c] += valor_estilo(A, B);
                     esp_est[c] += popcount(A & espaco_alvo);
                 }
             }
@@ -229,8 +229,8 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
                 mapa[c] |= A;
                 n_lances[c] += popcount(A & ~proprias & permitidas(s));
                 if (estilo) {
-                    atq_est[c] += valor_estilo(A, E);
-                    def_est[c] += valor_estilo(A, B);
+                    if (A & inimigas) atq_est[c] += valor_estilo(A, E);
+                    if (A & proprias) def_est[c] += valor_estilo(A, B);
                     esp_est[c] += popcount(A & espaco_alvo);
                 }
             }
