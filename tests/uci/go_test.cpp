@@ -241,13 +241,14 @@ TEST(Go, UmLanceLegalParaNaProfundidade4ComRelogio) {
         Motor m;
         m.envia(pos);
         m.envia("go infinite");
-        Linhas ls = nada_ate(m, "bestmove", 500);
-        m.envia("stop");
-        for (const auto& l : m.ate("bestmove", 10000)) ls.push_back(l);
+        // It goes on past depth 4 by itself.
+        Linhas ls = m.ate("info depth 6 ", 20000);
         ASSERT_FALSE(ls.empty());
-        const auto ps = profundidades(ls);
-        ASSERT_FALSE(ps.empty());
-        EXPECT_GT(ps.back(), 4);
+        EXPECT_TRUE(comeca(ls.back(), "info depth 6 ")) << ls.back();
+        EXPECT_EQ(conta(ls, "bestmove"), 0);
+        m.envia("stop");
+        ls = m.ate("bestmove", 10000);
+        ASSERT_FALSE(ls.empty());
         EXPECT_EQ(le_bestmove(ls.back()).first, "a1b2");
     }
 }
