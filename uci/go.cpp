@@ -67,8 +67,10 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     while (args >> tok) {
         if (tok == "wtime") {
             args >> wtime;
+            if (wtime < 0) wtime = 0;  // a clock already run out, not a missing one
         } else if (tok == "btime") {
             args >> btime;
+            if (btime < 0) btime = 0;
         } else if (tok == "winc") {
             args >> winc;
         } else if (tok == "binc") {

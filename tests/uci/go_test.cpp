@@ -292,6 +292,23 @@ TEST(Go, QuatroFios) {
     EXPECT_EQ(m.espera_fim(10000), 0);
 }
 
+TEST(Go, RelogioNegativoJogaLogo) {
+    // Some interfaces send the clock of a side that has overstepped as a negative number:
+    // that is no time left, to be answered at once, not an absent clock.
+    const char* gos[] = {"go wtime -50 btime 1000", "go btime 1000 wtime -1 winc 10 binc 10",
+                         "go wtime 0 btime 0"};
+    Motor m;
+    m.envia("position startpos moves g1f3");
+    m.envia("position startpos moves g1f3 g8f6");
+    for (const char* go : gos) {
+        SCOPED_TRACE(go);
+        m.envia(go);
+        Linhas ls = m.ate("bestmove", 10000);
+        ASSERT_FALSE(ls.empty());
+        EXPECT_TRUE(legal(INICIAL, "g1f3 g8f6", le_bestmove(ls.back()).first)) << ls.back();
+    }
+}
+
 TEST(Go, LinhasGoMalFormadas) {
     const char* linhas[] = {
         "go depth -3",
