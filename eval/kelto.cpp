@@ -138,8 +138,9 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
 
     u64 raio[64];  // allowed ray of each pinned piece; read only for squares in `cravadas`
 
-    for (int c = 0; c < 2; c++) {
-        const int o = c ^ 1;
+    // One body per colour, so that the colour and its directions are constants.
+    auto lado = [&]<int c>() {
+        constexpr int o = c ^ 1;
         const u64* B = pos.bb + 6 * c;
         const u64* E = pos.bb + 6 * o;
         const u64 proprias = pos.ocupacao[c], inimigas = pos.ocupacao[o];
@@ -387,7 +388,9 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
             if ((r1 & 7) == (r2 & 7) && !(coluna_bb[r1 & 7] & B[PEAO]) && !(entre[r1][r2] & occ))
                 ct.soma(c, G_TORRES_DOBR, 15.0f, 10.0f);
         }
-    }
+    };
+    lado.template operator()<BRANCAS>();
+    lado.template operator()<PRETAS>();
 
     // Taper.
     std::int64_t score = (p * (ct.mg[0] - ct.mg[1]) + (24 - p) * (ct.eg[0] - ct.eg[1])) / 24;
