@@ -40,7 +40,10 @@ TEST(Diagnostico, DNaPosicaoInicial) {
     EXPECT_EQ(corre_motor("d\n"), esperado);
     // Castling notation changes only move texts, not the board; ucinewgame keeps the position.
     EXPECT_EQ(corre_motor("setoption name UCI_Chess960 value true\nd\n"), esperado);
-    EXPECT_EQ(corre_motor("position startpos moves e2e4\nucinewgame\nposition startpos\nucinewgame\nd\n"), esperado);
+    const Linhas e4 = corre_motor("position startpos moves e2e4\nd\n");
+    ASSERT_EQ(e4.size(), 12u);
+    EXPECT_EQ(e4[4], " 4  . . . . P . . .");
+    EXPECT_EQ(corre_motor("position startpos moves e2e4\nucinewgame\nsetoption name Clear Hash\nd\n"), e4);
 }
 
 std::string num(double v) {

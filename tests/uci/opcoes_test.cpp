@@ -443,6 +443,7 @@ TEST_F(Opcoes, MelhorFioPorProfundidade) {
     EXPECT_EQ(escolhe_fio(2), 1);
     comandos("setoption name Best thread by depth value false");
     EXPECT_EQ(escolhe_fio(2), 0);
+    for (int i = 0; i < 2; i++) fios[i]->melhor = fios[i]->prof = fios[i]->lances_vistos = 0;
 }
 
 TEST_F(Opcoes, Chess960MudaOTextoDoRoque) {
