@@ -99,6 +99,16 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     }
 
     const Lance excl = excluido[ply];
+    // The Kelto evaluation of this node for the pruning decisions, computed once when first needed.
+    int e_estatica = 0;
+    bool tem_estatica = false;
+    auto estatica = [&] {
+        if (!tem_estatica) {
+            e_estatica = avalia_kelto(pos);
+            tem_estatica = true;
+        }
+        return e_estatica;
+    };
 
     // Hash probe: the move always serves ordering; a cutoff only at a null-window node.
     SondaTT tt;
@@ -118,13 +128,13 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     // Reverse futility pruning.
     if (USA_RFP && janela_nula && !xeque && excl == 0 && prof <= RFP_PROF && lado_permite(RFP_LADO, ply) &&
         livre_mate(beta) && tem_pecas(pos)) {
-        const int e = avalia_kelto(pos) - prof * RFP_MARGEM;
+        const int e = estatica() - prof * RFP_MARGEM;
         if (e >= beta) return e;
     }
 
     // Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
     if (NULL_MOVE && nulo && janela_nula && !xeque && excl == 0 && prof >= 3 && beta <= 30871 &&
-        tem_pecas(pos) && avalia_kelto(pos) >= beta) {
+        tem_pecas(pos) && estatica() >= beta) {
         Posicao np = pos;
         np.ep = -1;
         np.regra50 = 0;
@@ -160,7 +170,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     bool futil = false;
     int base = 0;
     if (USA_FUT && janela_nula && !xeque && prof <= FUT_PROF && lado_permite(FUT_LADO, ply) && livre_mate(alfa)) {
-        base = avalia_kelto(pos) + prof * FUT_MARGEM;
+        base = estatica() + prof * FUT_MARGEM;
         futil = alfa >= base;
         if (!futil) base = 0;
     }
