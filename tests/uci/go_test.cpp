@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <chrono>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -404,6 +406,44 @@ TEST(Go, SaidaNaoSeMisturaSobIsready) {
     EXPECT_EQ(conta(ls, "readyok"), 1500);
     for (const auto& l : ls)
         EXPECT_TRUE(l == "readyok" || comeca(l, "info depth ") || comeca(l, "bestmove ")) << l;
+}
+
+// Virtual size in kB of the one engine this test thread has started (0 if not found).
+std::pair<pid_t, long> motor_filho() {
+    std::ifstream filhos("/proc/thread-self/children");
+    pid_t pid = 0;
+    filhos >> pid;
+    if (pid <= 0) return {0, 0};
+    std::ifstream st("/proc/" + std::to_string(pid) + "/status");
+    std::string l;
+    while (std::getline(st, l))
+        if (comeca(l, "VmSize:")) return {pid, std::atol(l.c_str() + 7)};
+    return {pid, 0};
+}
+
+TEST(Go, SemThreadsPesquisaNoFioPrincipal) {
+    // When not even the principal worker's thread can be had (no room for its stack), the
+    // search runs on the main thread, and the other workers are not waited for.
+    Motor m;
+    m.envia("setoption name Threads value 4");
+    m.envia("position startpos moves d2d4");
+    m.envia("isready");
+    ASSERT_EQ(m.ate("readyok", 10000).back(), "readyok");
+    const auto [pid, kb] = motor_filho();
+    ASSERT_GT(pid, 0);
+    ASSERT_GT(kb, 0);
+    const rlimit lim{rlim_t(kb + 32 * 1024) * 1024, rlim_t(kb + 32 * 1024) * 1024};
+    ASSERT_EQ(prlimit(pid, RLIMIT_AS, &lim, nullptr), 0);
+    m.envia("go depth 4");
+    Linhas ls = m.ate("bestmove", 30000);
+    ASSERT_FALSE(ls.empty());
+    ASSERT_TRUE(comeca(ls.back(), "bestmove "));
+    EXPECT_TRUE(legal(INICIAL, "d2d4", le_bestmove(ls.back()).first)) << ls.back();
+    EXPECT_EQ(profundidades(ls).back(), 4);
+    m.envia("isready");
+    EXPECT_EQ(m.ate("readyok", 10000).back(), "readyok");
+    m.envia("quit");
+    EXPECT_EQ(m.espera_fim(10000), 0);
 }
 
 TEST(Go, SaidaFechadaTerminaSemSinal) {
