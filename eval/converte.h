@@ -22,6 +22,9 @@ inline std::int64_t arredonda(float x) {
     return std::int64_t(d >= 0.0 ? d + 0.5 : d - 0.5);
 }
 
+// Largest static score: below the mate range of the search.
+constexpr int AVAL_MAXIMA = 30000;
+
 // Symmetric, so that the caller may negate the result for Black.
 inline int satura32(std::int64_t v) {
     if (v > INT32_MAX) return INT32_MAX;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #pragma GCC optimize("fp-contract=off")
 #include "eval/kelto.h"
 #include <cmath>
@@ -510,6 +511,8 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
             score -= 5 * (14 - d) + 10 * distancia_centro(kb);
     }
 
-    const int r = satura32(score);
+    // Absurd (unclamped) option values can push the sum anywhere; a static score must
+    // stay clear of the mate range, where the search would read it as a mate.
+    const int r = int(std::clamp<std::int64_t>(score, -AVAL_MAXIMA, AVAL_MAXIMA));
     return pos.vez == BRANCAS ? r : -r;
 }

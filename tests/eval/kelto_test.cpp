@@ -6,6 +6,7 @@
 #include "apoio_eval.h"
 #include "board/lances.h"
 #include "eval/avaliacao.h"
+#include "eval/converte.h"
 #include "eval/kelto.h"
 #include "eval/shashin.h"
 #include "quarn/estilo.h"
@@ -378,18 +379,18 @@ TEST(Kelto, EstiloDependeDaRaiz) {
 TEST(Kelto, ValoresAbsurdosDasOpcoesSaturam) {
     OpcoesPadrao op;
     // An unclamped style value far outside its range: the material ratio term alone is beyond
-    // the 32-bit range, and the result saturates instead of wrapping round.
+    // the 32-bit range, and the result saturates below the mate range instead of wrapping round.
     QuarnEval::MQ = 2e9f;
     const char* fen = "rnbqkbnr/pppppppp/8/8/8/4Q3/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-    EXPECT_GT(avalia_kelto(pos_de(fen)), 2000000000);
-    EXPECT_GT(avalia_kelto(pos_de(espelha_fen(fen))), 2000000000);
+    EXPECT_EQ(avalia_kelto(pos_de(fen)), AVAL_MAXIMA);
+    EXPECT_EQ(avalia_kelto(pos_de(espelha_fen(fen))), AVAL_MAXIMA);
     // The mobility factor: a rook with 10 safe squares against a bare king, in integer mode.
     QuarnEval::MQ = 5.0f;
     QuarnEval::MOB = 2e9f;
     modo_inteiro();
     const char* torre = "7k/8/8/8/8/8/8/R3K3 w - - 0 1";
-    EXPECT_EQ(avalia_kelto(pos_de(torre)), INT32_MAX);
-    EXPECT_EQ(avalia_kelto(pos_de(espelha_fen(torre))), INT32_MAX);
+    EXPECT_EQ(avalia_kelto(pos_de(torre)), AVAL_MAXIMA);
+    EXPECT_EQ(avalia_kelto(pos_de(espelha_fen(torre))), AVAL_MAXIMA);
 }
 
 }  // namespace
