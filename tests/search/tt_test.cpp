@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "sanitizador.h"
 #include <sys/resource.h>
 #include "search/tt.h"
 #include "tests/search/busca.h"
@@ -135,6 +136,7 @@ TEST_F(TabelaTT, LimpaApagaTudo) {
 
 // A machine too small for the requested size still ends up with a working table.
 TEST_F(TabelaTT, AlocacaoQueFalhaMantemTabela) {
+    SALTA_SOB_SANITIZADOR();
     tt_aloca(1);
     rlimit antes;
     ASSERT_EQ(getrlimit(RLIMIT_AS, &antes), 0);

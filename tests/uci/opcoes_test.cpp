@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "sanitizador.h"
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -768,6 +769,7 @@ TEST(OpcoesLivro, OwnBookEBookFile) {
 
 // A table that cannot be had at the asked size leaves a smaller one that works.
 TEST(OpcoesHash, AlocacaoFalhadaDeixaTabelaUtil) {
+    SALTA_SOB_SANITIZADOR();
     char modelo[] = "/tmp/kelto_limite_XXXXXX";
     const int fd = mkstemp(modelo);
     ASSERT_GE(fd, 0);
