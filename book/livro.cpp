@@ -11,7 +11,7 @@
 #include "search/controlo.h"
 #include "uci/jogo.h"
 
-extern const char* const LIVRO_INTERNO_DADOS;
+extern const char LIVRO_INTERNO_DADOS[];
 extern const std::size_t LIVRO_INTERNO_TAMANHO;
 
 const std::string LIVRO_INTERNO(LIVRO_INTERNO_DADOS, LIVRO_INTERNO_TAMANHO);
