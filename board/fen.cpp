@@ -96,8 +96,10 @@ bool le_fen(Posicao& pos, const std::string& fen) {
     pos.vez = vez == "b" ? 1 : 0;
     le_roque(pos, roque);
     pos.ep = le_ep(pos, ep);
-    pos.regra50 = r50;
-    pos.num_lance = num;
+    // Counters beyond any real game are capped, so that playing moves cannot overflow them.
+    constexpr int CONTADOR_MAX = 1 << 30;
+    pos.regra50 = std::min(r50, CONTADOR_MAX);
+    pos.num_lance = std::min(num, CONTADOR_MAX);
     return true;
 }
 

@@ -63,6 +63,30 @@ TEST(Fen, MenosDeDoisCamposDeixaTabuleiroVazio) {
     EXPECT_EQ(p.vez, 0);
 }
 
+// Counters far beyond any game: playing a move must neither wrap them nor lose the draw claim.
+TEST(Fen, ContadoresEnormesNaoTransbordam) {
+    garante_inicio();
+    const char* casos[] = {
+        "4k3/8/8/8/8/8/8/4K3 b - - 2147483647 2147483647",
+        "4k3/8/8/8/8/8/8/R3K3 w Q - 2147483647 2147483647",
+        "4k3/8/8/8/8/8/8/4K3 b - - 99999999999 5",
+    };
+    for (const char* fen : casos) {
+        Posicao p, filho;
+        ASSERT_TRUE(le_fen(p, fen)) << fen;
+        ListaLances l;
+        l.n = 0;
+        gera_lances(p, l, false);
+        ASSERT_GT(l.n, 0) << fen;
+        for (int i = 0; i < l.n; i++) {
+            executa_lance(p, filho, l.lances[i]);
+            EXPECT_GE(filho.regra50, 100) << fen;
+            EXPECT_GE(filho.regra50, p.regra50) << fen;
+            EXPECT_GE(filho.num_lance, p.num_lance) << fen;
+        }
+    }
+}
+
 struct CasoUtil {
     const char* fen;
     bool utilizavel;
