@@ -249,7 +249,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                 }
                 continue;
             }
-            if (M <= alfa - VMARGEM) {
+            // The margin option is not clamped: compare in 64 bits so that no value overflows.
+            if (std::int64_t(M) <= std::int64_t(alfa) - VMARGEM) {
                 if (quieto && !da_xeque()) {
                     if (M > melhor) {
                         melhor = M;

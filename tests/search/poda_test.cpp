@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <climits>
 #include "eval/kelto.h"
 #include "quarn/estilo.h"
 #include "tests/search/no_fixture.h"
@@ -135,6 +136,30 @@ TEST_F(Poda, FiltroVerticalNaProfundidade1) {
     EXPECT_EQ(procura(829), 5u);
     FILTRO_VERTICAL = false;
     EXPECT_GT(procura(830), 5u);
+}
+
+// "Vertical margin" is not clamped: a huge value (saturated to the int range) must act as a
+// margin no move can reach, a huge negative one as a margin every move is under.
+TEST_F(Poda, MargemVerticalExtrema) {
+    // White, a queen down, fails low at both alphas and so reaches every move.
+    const Posicao pos = jogo("q6k/8/8/8/8/8/PP3PPP/4K3 w - - 0 1");
+    FILTRO_VERTICAL = true;
+    auto nos_com = [&](int margem, int alfa) {
+        VMARGEM = margem;
+        tt_limpa();
+        pesquisa(pos, alfa, alfa + 1, 2, 2);
+        return nos();
+    };
+    struct {
+        int margem, referencia, alfa;
+    } casos[] = {
+        {INT_MAX, 1000000000, -100}, {INT_MAX, 1000000000, 100},
+        {INT_MIN, -1000000000, -100}, {INT_MIN, -1000000000, 100},
+    };
+    for (const auto& c : casos) {
+        const auto esperado = nos_com(c.referencia, c.alfa);
+        EXPECT_EQ(nos_com(c.margem, c.alfa), esperado) << c.margem << " at alpha " << c.alfa;
+    }
 }
 
 TEST(PodaTabela, ProfundidadeReduzida) {
