@@ -48,7 +48,11 @@ void responde_uci() {
 void trata_perft(const Posicao& pos, std::istringstream& args) {
     int prof = 1;
     std::string w;
-    if (args >> w) prof = std::atoi(w.c_str());
+    if (args >> w) {
+        // Stream reading: a word that is no number gives 0, a huge one saturates.
+        std::istringstream numero(w);
+        numero >> prof;
+    }
     divide(pos, prof);
 }
 
