@@ -1,6 +1,7 @@
 #include "uci/diagnostico.h"
 #include <string>
 #include "board/fen.h"
+#include "board/perft.h"
 #include "board/lances.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
@@ -21,18 +22,6 @@ std::string num(double v) {
     return s.str();
 }
 
-int lances_legais(const Posicao& pos) {
-    ListaLances lista;
-    lista.n = 0;
-    gera_lances(pos, lista, false);
-    int n = 0;
-    for (int i = 0; i < lista.n; i++) {
-        Posicao filho;
-        executa_lance(pos, filho, lista.lances[i]);
-        n += lance_legal(filho);
-    }
-    return n;
-}
 
 // How often the current position occurred since the last irreversible move, itself included.
 int repeticoes(const Posicao& pos) {
@@ -58,7 +47,7 @@ void trata_d(const Posicao& pos) {
 }
 
 void trata_estado(const Posicao& pos) {
-    if (lances_legais(pos) == 0) {
+    if (perft(pos, 1) == 0) {  // no legal move
         escreve_linha(pos.em_xeque() ? "estado mate" : "estado afogado");
         return;
     }

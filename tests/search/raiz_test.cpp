@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "board/perft.h"
 #include <regex>
 #include "search/pesquisa.h"
 #include "search/raiz.h"
@@ -153,16 +154,7 @@ TEST(Raiz, MateParaAPesquisa) {
 TEST(Raiz, LanceUnico) {
     // Black's only move is Ka8-b8... the king has one square.
     const Posicao pos = jogo("k7/2R5/1K6/8/8/8/8/8 b - - 0 1");
-    ListaLances ll;
-    ll.n = 0;
-    gera_lances(pos, ll, false);
-    int legais = 0;
-    for (int i = 0; i < ll.n; i++) {
-        Posicao f;
-        executa_lance(pos, f, ll.lances[i]);
-        legais += lance_legal(f);
-    }
-    ASSERT_EQ(legais, 1);
+    ASSERT_EQ(perft(pos, 1), 1u);
     Resultado r = busca(pos, 0, 20000);
     EXPECT_EQ(r.prof, 4);
     EXPECT_EQ(linhas_info(r.saida).size(), 4u);
