@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/cache_aval.h"
 
 constexpr int MAX_FIOS = 8;
 constexpr int MAX_PLY = 128;
@@ -46,6 +47,7 @@ struct Fio {
     Lance killer[MAX_PLY][2];
     std::int32_t hist[2][64][64];
     Lance tt_lance[129];
+    CacheAval aval;
 
     // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);

@@ -65,6 +65,7 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 void Fio::reinicia(const Posicao& raiz) {
     nos.store(0, std::memory_order_relaxed);
     prof_sel = 0;
+    aval.nova_pesquisa();
     pv_ant_n = 0;
     prof = 0;
     lances_vistos = 0;
