@@ -40,6 +40,8 @@ void tt_limpa();
 std::size_t tt_entradas();
 
 bool tt_sonda(u64 chave, int ply, SondaTT& r);
+// Starts loading the slot of a key that is about to be probed.
+inline void tt_antecipa(u64 chave) { __builtin_prefetch(&tabela_tt[chave & tt_mascara]); }
 void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta);
 
 // Mate scores are stored relative to the node, not to the root.
