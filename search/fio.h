@@ -59,6 +59,8 @@ struct Fio {
 
     // Move ordering and its memories.
     int pontua(const Posicao& pos, Lance l, int ply) const;
+    // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
+    void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
     // Start-of-search reset and key history load (root key at n_historico).
     void reinicia(const Posicao& raiz);

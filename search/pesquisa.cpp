@@ -164,7 +164,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     lista.n = 0;
     gera_lances(pos, lista, false);
     int pontos[256];
-    for (int i = 0; i < lista.n; i++) pontos[i] = pontua(pos, lista.lances[i], ply);
+    pontua_lista(pos, lista, pontos, ply);
 
     // Futility and move-count pruning, set up once per node.
     bool futil = false;
