@@ -216,6 +216,11 @@ void valores_de(Linha& l, unsigned que, const Posicao& p, const Posicao& f) {
     if (que & QUARN) {
         l.inteiro("quarn", avalia_quarn(p, -32000, 32000));
         l.inteiro("quarn.filho", avalia_quarn(f, -32000, 32000));
+        // Castled in the tree: the search marks it in the position for the castling term.
+        Posicao rocou = p;
+        rocou.rocou[0] = 8;
+        rocou.rocou[1] = 3;
+        l.inteiro("quarn.rocou", avalia_quarn(rocou, -32000, 32000));
     }
     if (que & JANELAS) {
         l.inteiro("quarn.janela", avalia_quarn(p, -40, 40));
