@@ -48,12 +48,8 @@ std::string valor_txt(int v) {
     return "cp " + std::to_string(v);
 }
 
-void Fio::conta_no() {
-    std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
-    nos.store(n, std::memory_order_relaxed);
-    if ((n & 2047) == 0) {
-        std::int64_t duro = t_duro.load(std::memory_order_relaxed);
-        if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
-            parar.store(true, std::memory_order_relaxed);
-    }
+void Fio::aplica_limite() {
+    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+        parar.store(true, std::memory_order_relaxed);
 }

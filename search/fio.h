@@ -67,7 +67,12 @@ struct Fio {
 
     // The node counter step shared by every search function: counts the node and, every
     // 2048 nodes, applies the hard time limit.
-    void conta_no();
+    void conta_no() {
+        const std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
+        nos.store(n, std::memory_order_relaxed);
+        if ((n & 2047) == 0) aplica_limite();
+    }
+    void aplica_limite();
 };
 
 extern Fio* fios[MAX_FIOS];
@@ -82,7 +87,20 @@ std::uint64_t nos_totais();
 // Ordering used at the root and in quiescence (no memory terms).
 int pontua_simples(const Posicao& pos, Lance l);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
-void seleciona(ListaLances& lista, int* pontos, int i);
+inline void seleciona(ListaLances& lista, int* pontos, int i) {
+    // The best score first, in a loop without branches, then its first place.
+    const int n = lista.n;
+    int m = pontos[i];
+    for (int j = i + 1; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
+    if (pontos[i] == m) return;
+    int b = i + 1;
+    while (pontos[b] != m) b++;
+    const unsigned l = lista.lances[i];
+    lista.lances[i] = lista.lances[b];
+    lista.lances[b] = l;
+    pontos[b] = pontos[i];
+    pontos[i] = m;
+}
 
 // Normal move to an empty square, or castling.
 bool lance_quieto(const Posicao& pos, Lance l);

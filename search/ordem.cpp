@@ -81,18 +81,6 @@ int pontua_simples(const Posicao& pos, Lance l) {
     return s < 0 ? 0 : s;
 }
 
-void seleciona(ListaLances& lista, int* pontos, int i) {
-    // The best score first, in a loop without branches, then its first place.
-    const int n = lista.n;
-    int m = pontos[i];
-    for (int j = i + 1; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
-    if (pontos[i] == m) return;
-    int b = i + 1;
-    while (pontos[b] != m) b++;
-    std::swap(lista.lances[i], lista.lances[b]);
-    std::swap(pontos[i], pontos[b]);
-}
-
 bool lance_quieto(const Posicao& pos, Lance l) {
     const int tipo = lance_tipo(l);
     return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);

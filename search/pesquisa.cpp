@@ -111,7 +111,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     };
 
     // Hash probe: the move always serves ordering; a cutoff only at a null-window node.
-    SondaTT tt;
+    SondaTT tt{};
     const bool achou = tt_sonda(chave, ply, tt);
     tt_lance[ply] = achou ? tt.lance : 0;
     if (achou && janela_nula && excl == 0 && tt.prof >= prof) {

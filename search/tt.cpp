@@ -72,18 +72,6 @@ void tt_limpa() {
 
 std::size_t tt_entradas() { return tt_n; }
 
-bool tt_sonda(u64 chave, int ply, SondaTT& r) {
-    const EntradaTT& e = tabela_tt[chave & tt_mascara];
-    u64 d = le(e.dados);
-    u64 v = le(e.verif);
-    if ((v ^ d) != chave || tt_tipo_de(d) == TT_VAZIO) return false;
-    r.lance = tt_lance_de(d);
-    r.valor = tt_valor_da_tabela(tt_valor_de(d), ply);
-    r.prof = tt_prof_de(d);
-    r.tipo = tt_tipo_de(d);
-    return true;
-}
-
 void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta) {
     EntradaTT& e = tabela_tt[chave & tt_mascara];
     int tipo = valor >= beta ? TT_MINIMO : valor <= alfa ? TT_MAXIMO : TT_EXATO;
