@@ -86,6 +86,8 @@ std::uint64_t nos_totais();
 
 // Ordering used at the root and in quiescence (no memory terms).
 int pontua_simples(const Posicao& pos, Lance l);
+// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
+void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
 inline void seleciona(ListaLances& lista, int* pontos, int i) {
     // The best score first, in a loop without branches, then its first place.
@@ -103,10 +105,18 @@ inline void seleciona(ListaLances& lista, int* pontos, int i) {
 }
 
 // Normal move to an empty square, or castling.
-bool lance_quieto(const Posicao& pos, Lance l);
+inline bool lance_quieto(const Posicao& pos, Lance l) {
+    const int tipo = lance_tipo(l);
+    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
+}
 
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
-int material_lado(const Posicao& pos);
+inline int material_lado(const Posicao& pos) {
+    constexpr int V[5] = {100, 320, 330, 500, 900};
+    int m = 0;
+    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
+    return pos.vez == BRANCAS ? m : -m;
+}
 
 // "cp N" / "mate N" / "mate -N".
 #include <string>

@@ -81,9 +81,12 @@ int pontua_simples(const Posicao& pos, Lance l) {
     return s < 0 ? 0 : s;
 }
 
-bool lance_quieto(const Posicao& pos, Lance l) {
-    const int tipo = lance_tipo(l);
-    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
+void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos) {
+    const bool testa_see = USA_SEE;
+    for (int i = 0; i < lista.n; i++) {
+        const int s = pontua_tatico(pos, lista.lances[i], testa_see);
+        pontos[i] = s < 0 ? 0 : s;
+    }
 }
 
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {

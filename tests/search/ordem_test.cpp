@@ -103,6 +103,9 @@ TEST(Ordem, PontuacaoComMemorias) {
         f->pontua_lista(pos, ll, pontos, p);
         for (int i = 0; i < ll.n; i++)
             EXPECT_EQ(pontos[i], f->pontua(pos, ll.lances[i], p)) << lance_txt(pos, ll.lances[i]);
+        pontua_simples_lista(pos, ll, pontos);
+        for (int i = 0; i < ll.n; i++)
+            EXPECT_EQ(pontos[i], pontua_simples(pos, ll.lances[i])) << lance_txt(pos, ll.lances[i]);
     };
     confere_lista(ply);
     confere_lista(ply + 1);
