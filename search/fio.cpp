@@ -1,4 +1,5 @@
 #include "search/fio.h"
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include "platform/plataforma.h"
@@ -48,12 +49,21 @@ std::string valor_txt(int v) {
     return "cp " + std::to_string(v);
 }
 
-void Fio::conta_no() {
-    std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
-    nos.store(n, std::memory_order_relaxed);
-    if ((n & 2047) == 0) {
-        std::int64_t duro = t_duro.load(std::memory_order_relaxed);
-        if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+void Fio::testa_limites(std::uint64_t n) {
+    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+        parar.store(true, std::memory_order_relaxed);
+    std::uint64_t passo = INTERVALO_TESTE;
+    if (const std::uint64_t lim = limite_nos.load(std::memory_order_relaxed)) {
+        const std::uint64_t total = nos_totais();
+        if (total >= lim) {
             parar.store(true, std::memory_order_relaxed);
+        } else {
+            // Every worker may run its whole step before its next look, some on a total
+            // already stale: each takes a small share of what is left.
+            const std::uint64_t n_fios = std::clamp(N_THREADS, 1, MAX_FIOS);
+            passo = std::clamp<std::uint64_t>((lim - total) / (2 * n_fios), 1, INTERVALO_TESTE);
+        }
     }
+    proximo_teste = n + passo;
 }
