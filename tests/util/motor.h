@@ -20,6 +20,7 @@ public:
     void fecha_entrada();
     // Waits for the process to end; returns its exit code, -1 on timeout, -2 if killed by a signal.
     int espera_fim(int timeout_ms = 10000);
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;
