@@ -8,6 +8,8 @@
 class Motor {
 public:
     explicit Motor(const std::string& exe = KELTO_EXE);
+    // Another program on the same pipes (an adaptor in front of the engine), with arguments.
+    Motor(const std::string& exe, const std::vector<std::string>& args);
     ~Motor();
     Motor(const Motor&) = delete;
     Motor& operator=(const Motor&) = delete;
