@@ -55,14 +55,25 @@ void Fio::testa_limites(std::uint64_t n) {
         parar.store(true, std::memory_order_relaxed);
     std::uint64_t passo = INTERVALO_TESTE;
     if (const std::uint64_t lim = limite_nos.load(std::memory_order_relaxed)) {
-        const std::uint64_t total = nos_totais();
-        if (total >= lim) {
+        if (nos_totais() >= lim) {
             parar.store(true, std::memory_order_relaxed);
         } else {
-            // Every worker may run its whole step before its next look, some on a total
-            // already stale: each takes a small share of what is left.
+            // A worker runs its whole step before it looks again, even when it was held up
+            // meanwhile; so steps come out of a shared budget, each a small share of what is
+            // left. With the budget spent, look at every node until the total gets there. The
+            // total then passes the limit by at most the steps still held when the budget ran
+            // out: one short step per worker.
+            // The step is taken only if the budget did not move meanwhile: never beyond it.
             const std::uint64_t n_fios = std::clamp(N_THREADS, 1, MAX_FIOS);
-            passo = std::clamp<std::uint64_t>((lim - total) / (2 * n_fios), 1, INTERVALO_TESTE);
+            std::uint64_t dado = nos_reservados.load(std::memory_order_relaxed);
+            passo = 1;
+            while (dado < lim) {
+                const std::uint64_t p = std::clamp<std::uint64_t>((lim - dado) / (2 * n_fios), 1, INTERVALO_NOS);
+                if (nos_reservados.compare_exchange_weak(dado, dado + p, std::memory_order_relaxed)) {
+                    passo = p;
+                    break;
+                }
+            }
         }
     }
     proximo_teste = n + passo;

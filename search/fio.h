@@ -9,6 +9,8 @@ constexpr int MAX_PLY = 128;
 constexpr int MAX_CHAVES = 1152;
 // Nodes between two tests of the hard time limit.
 constexpr std::uint64_t INTERVALO_TESTE = 2048;
+// Under a node limit, the longest step between two looks at it.
+constexpr std::uint64_t INTERVALO_NOS = 256;
 
 extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 

@@ -112,6 +112,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         const int teto = 2 * mate_pedido;
         prof_maxima_pedida = prof_maxima_pedida > 0 ? std::min(prof_maxima_pedida, teto) : teto;
     }
+    nos_reservados.store(0, rlx);
     limite_nos.store(std::uint64_t(nos), rlx);
 
     t_inicio.store(agora_ms(), rlx);

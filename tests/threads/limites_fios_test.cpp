@@ -32,7 +32,7 @@ TEST(LimitesGoFios, NosSomadosDeTodosOsFios) {
             ASSERT_TRUE(r.completa);
             // The limit counts the nodes of all four workers, not of the first alone.
             EXPECT_GE(r.nos, c.limite);
-            EXPECT_LE(r.nos, c.limite + FOLGA_NOS);
+            EXPECT_LE(r.nos, c.limite + folga_nos(4));
         }
     }
     // The clock first: the workers must not wait for a node limit out of reach.

@@ -26,7 +26,7 @@ TEST(LimitesGo, NosUmFio) {
         ASSERT_TRUE(r.completa);
         // One worker looks at the limit as it gets close, so it stops on the node itself.
         EXPECT_GE(r.nos, n);
-        EXPECT_LE(r.nos, n + FOLGA_NOS);
+        EXPECT_LE(r.nos, n + folga_nos(1));
     }
 }
 
@@ -36,7 +36,7 @@ TEST(LimitesGo, NosZeroJogaLogo) {
     m.envia("go nodes 0");
     const Resposta r = resposta(m, MEIO_JOGO, 10000);
     ASSERT_TRUE(r.completa);
-    EXPECT_LE(r.nos, 1 + FOLGA_NOS);
+    EXPECT_LE(r.nos, 1 + folga_nos(1));
 }
 
 TEST(LimitesGo, NosComRelogio) {
@@ -60,7 +60,7 @@ TEST(LimitesGo, NosComRelogio) {
         ASSERT_TRUE(r.completa);
         if (c.max_nos) {
             EXPECT_GE(r.nos, c.max_nos);
-            EXPECT_LE(r.nos, c.max_nos + FOLGA_NOS);
+            EXPECT_LE(r.nos, c.max_nos + folga_nos(1));
         } else {
             EXPECT_LT(r.nos, 400000000u);
         }

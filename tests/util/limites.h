@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 #include "motor.h"
+#include "search/fio.h"
 
 namespace limites_go {
 
-// Above a node limit, what the workers may still count between their last look and the stop.
-constexpr std::uint64_t FOLGA_NOS = 64;
+// Above a node limit, what n workers may still count: one step between two looks each, and
+// the node each counts on its way out after the stop.
+constexpr std::uint64_t folga_nos(int n_fios) { return std::uint64_t(n_fios) * (INTERVALO_NOS + 2); }
 
 struct Resposta {
     bool completa = false;     // a bestmove arrived, with a legal move
