@@ -59,11 +59,10 @@ void Fio::testa_limites(std::uint64_t n) {
             parar.store(true, std::memory_order_relaxed);
         } else {
             // A worker runs its whole step before it looks again, even when it was held up
-            // meanwhile; so steps come out of a shared budget, each a small share of what is
-            // left. With the budget spent, look at every node until the total gets there. The
-            // total then passes the limit by at most the steps still held when the budget ran
-            // out: one short step per worker.
-            // The step is taken only if the budget did not move meanwhile: never beyond it.
+            // meanwhile; so steps come out of a shared budget (taken only if the budget did not
+            // move meanwhile), each a small share of what is left. With the budget spent, look
+            // at every node until the total gets there. The total then passes the limit by at
+            // most the steps still held when the budget ran out: one short step per worker.
             const std::uint64_t n_fios = std::clamp(N_THREADS, 1, MAX_FIOS);
             std::uint64_t dado = nos_reservados.load(std::memory_order_relaxed);
             passo = 1;
