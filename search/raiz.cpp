@@ -64,6 +64,8 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 
 void Fio::reinicia(const Posicao& raiz) {
     nos.store(0, std::memory_order_relaxed);
+    // Under a node limit the first node already looks at it.
+    proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
     prof_sel = 0;
     aval.nova_pesquisa();
     pv_ant_n = 0;
@@ -230,6 +232,9 @@ Lance Fio::pensa(const Posicao& raiz) {
                 if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, melhor_v);
                 if (melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
                     !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - melhor_v <= i)
+                    return melhor_l;
+                // "go mate N": a mate within N moves answers the question.
+                if (mate_pedido > 0 && melhor_v > LIMIAR_MATE && (31001 - melhor_v) / 2 <= mate_pedido)
                     return melhor_l;
             }
             if (parar.load(std::memory_order_relaxed)) return melhor_l;
