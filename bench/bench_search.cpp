@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "eval/contexto.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
@@ -16,7 +17,6 @@
 #include "search/pesquisa.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 

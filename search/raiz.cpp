@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "eval/kelto.h"
 #include "eval/shashin.h"
@@ -14,7 +15,6 @@
 #include "search/pesquisa.h"
 #include "search/tempo.h"
 #include "search/tt.h"
-#include "uci/jogo.h"
 
 bool USA_ASP = true;
 int ASP_PROF = 5;
