@@ -35,7 +35,7 @@ std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes);
 struct PedidoGo {
     bool infinito = false;
     bool ponder = false;
-    int prof = 0;  // "depth"; 0 or less when none was given
+    int prof = 0;  // the depth limit ("depth", or the one "mate" implies); 0 or less for none
 };
 
 // True when a legal book move applies to the current game (board/jogo) and to this go

@@ -64,6 +64,8 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 
 void Fio::reinicia(const Posicao& raiz) {
     nos.store(0, std::memory_order_relaxed);
+    // Under a node limit the first node already looks at it.
+    proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
     prof_sel = 0;
     pv_ant_n = 0;
     prof = 0;
@@ -255,6 +257,9 @@ Lance Fio::pensa(const Posicao& raiz) {
                 if (TEMPO_DINAMICO) td.atualiza(i, it.melhor_l, it.melhor_v);
                 if (it.melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
                     !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - it.melhor_v <= i)
+                    return it.melhor_l;
+                // "go mate N": a mate within N moves answers the question.
+                if (mate_pedido > 0 && it.melhor_v > LIMIAR_MATE && (31001 - it.melhor_v) / 2 <= mate_pedido)
                     return it.melhor_l;
             }
             if (parar.load(std::memory_order_relaxed)) return it.melhor_l;
