@@ -8,7 +8,7 @@
 #include "eval/converte.h"
 #include "eval/ln_rapido.h"
 #include "eval/shashin.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 const char* const NOME_GRUPO[N_GRUPOS] = {
     "tabelas", "passados", "protegidos", "isolados", "dobrados", "mobilidade", "torres col.", "escudo rei",

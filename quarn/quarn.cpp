@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "eval/contexto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace QuarnEval {
 
