@@ -55,6 +55,7 @@ void cravadas_e_evasao(const Posicao& pos, CorKelto& cor) {
     }
 }
 
+// The colour's view of the position, before its pieces are visited.
 template <int c>
 void prepara(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes[2], CorKelto& cor) {
     constexpr int o = c ^ 1;
@@ -84,7 +85,8 @@ inline void conta_estilo(CorKelto& cor, u64 A) {
     cor.esp_est += popcount(A & cor.espaco_alvo);
 }
 
-// Pawn structure of the pawn on s: passed, protected, isolated, doubled and connected.
+// Structure of the pawn on s: groups "passados", "protegidos", "isolados", "dobrados" and
+// "conectados".
 template <int c>
 void estrutura_peao(ContasKelto& ct, const CorKelto& cor, int s) {
     constexpr int o = c ^ 1;
@@ -104,7 +106,7 @@ void estrutura_peao(ContasKelto& ct, const CorKelto& cor, int s) {
     }
 }
 
-// Pawn islands: groups of adjacent files holding own pawns.
+// Pawn islands, runs of adjacent files holding own pawns: group "ilhas".
 template <int c>
 void ilhas_peoes(ContasKelto& ct, const CorKelto& cor) {
     if (!EV_ILHAS || !cor.B[PEAO]) return;
@@ -117,7 +119,26 @@ void ilhas_peoes(ContasKelto& ct, const CorKelto& cor) {
     if (ilhas > 1) ct.penaliza(c, G_ILHAS, 8 * (ilhas - 1), 12 * (ilhas - 1));
 }
 
-// Pawns: material, tables, structure and, when measuring, their attacks and moves.
+// Measures of the pawn on s: its attacks, its moves (captures, one and two steps ahead), and
+// the style counts.
+template <int c>
+void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
+    const u64 A = ataques_peao[c][s];
+    cor.mapa |= A;
+    u64 alvos = A & cor.inimigas;
+    const int frente = c == BRANCAS ? s + 8 : s - 8;
+    if (frente >= 0 && frente < 64 && !(cor.occ & bit(frente))) {
+        alvos |= bit(frente);
+        const int segunda = c == BRANCAS ? 1 : 6;
+        const int duas = c == BRANCAS ? s + 16 : s - 16;
+        if ((s >> 3) == segunda && !(cor.occ & bit(duas))) alvos |= bit(duas);
+    }
+    cor.n_lances += popcount(alvos & cor.permitidas(s));
+    if (ch.estilo) conta_estilo(cor, A);
+}
+
+// Pawns: material, tables, structure, islands and, when measuring, the measures. One loop, so
+// that each pawn is visited once.
 template <int c>
 void peoes(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     for (u64 x = cor.B[PEAO]; x;) {
@@ -127,27 +148,17 @@ void peoes(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
         ct.eg[c] += 100;
         ct.soma(c, G_TABELAS, float(T_PEAO[t]), float(T_PEAO_FINAL[t]));
         estrutura_peao<c>(ct, cor, s);
-        if (!ch.medindo) continue;
-        const u64 A = ataques_peao[c][s];
-        cor.mapa |= A;
-        u64 alvos = A & cor.inimigas;
-        const int frente = c == BRANCAS ? s + 8 : s - 8;
-        if (frente >= 0 && frente < 64 && !(cor.occ & bit(frente))) {
-            alvos |= bit(frente);
-            const int segunda = c == BRANCAS ? 1 : 6;
-            const int duas = c == BRANCAS ? s + 16 : s - 16;
-            if ((s >> 3) == segunda && !(cor.occ & bit(duas))) alvos |= bit(duas);
-        }
-        cor.n_lances += popcount(alvos & cor.permitidas(s));
-        if (ch.estilo) conta_estilo(cor, A);
+        if (ch.medindo) medidas_peao<c>(ch, cor, s);
     }
     ilhas_peoes<c>(ct, cor);
 }
 
-// Safe squares a piece on s reaches with attack set A.
+// Safe mobility (group "mobilidade" in log mode): the safe squares a piece on s reaches with
+// attack set A.
 inline int mobilidade(const CorKelto& cor, int s, u64 A) { return popcount(A & cor.seguras & cor.permitidas(s)); }
 
-// Knights, bishops, rooks and queens: the attack on the enemy king zone and the measures.
+// Knights, bishops, rooks and queens: the attack on the enemy king zone (booked by the king
+// terms) and the measures.
 template <int c>
 void ataque_e_medidas(const ChavesKelto& ch, CorKelto& cor, int s, u64 A, int peso_ataque) {
     if (A & cor.Z) {
@@ -161,7 +172,8 @@ void ataque_e_medidas(const ChavesKelto& ch, CorKelto& cor, int s, u64 A, int pe
     }
 }
 
-// A knight or bishop on rank 4 to 6, guarded by a pawn, that no enemy pawn can chase away.
+// Outpost (group "postos avanc."): a knight or bishop on its rank 4 to 6, guarded by a pawn,
+// that no enemy pawn can chase away.
 template <int c>
 bool posto_avancado(const CorKelto& cor, int s) {
     constexpr int o = c ^ 1;
@@ -170,6 +182,7 @@ bool posto_avancado(const CorKelto& cor, int s) {
            !(frente_passado[c][s] & colunas_vizinhas[s & 7] & cor.E[PEAO]);
 }
 
+// Knights: tables, safe mobility and outposts.
 template <int c>
 void cavalos(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     for (u64 x = cor.B[CAVALO]; x;) {
@@ -198,7 +211,7 @@ void cavalos(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     }
 }
 
-// Bishops, and the pair.
+// Bishops: tables, safe mobility, outposts and the pair (group "par bispos").
 template <int c>
 void bispos(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     for (u64 x = cor.B[BISPO]; x;) {
@@ -233,7 +246,8 @@ void bispos(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     }
 }
 
-// The two rooks on the lowest squares, on one file with no own pawn and nothing between them.
+// Doubled rooks (group "torres dobr."): the two rooks on the lowest squares, on one file with
+// no own pawn and nothing between them.
 template <int c>
 void torres_dobradas(ContasKelto& ct, const CorKelto& cor) {
     if (!EV_TORRES_DOBR || popcount(cor.B[TORRE]) < 2) return;
@@ -244,7 +258,8 @@ void torres_dobradas(ContasKelto& ct, const CorKelto& cor) {
         ct.soma(c, G_TORRES_DOBR, 15.0f, 10.0f);
 }
 
-// Rooks: open and half-open files, the seventh rank, the queen connection, doubled rooks.
+// Rooks: tables, safe mobility, open and half-open files ("torres col."), the seventh rank
+// ("torre 7a"), the queen connection ("dama-torre") and doubled rooks.
 template <int c>
 void torres(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     const u64* B = cor.B;
@@ -286,6 +301,7 @@ void torres(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     torres_dobradas<c>(ct, cor);
 }
 
+// Queens: tables and safe mobility.
 template <int c>
 void damas(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     for (u64 x = cor.B[DAMA]; x;) {
@@ -311,7 +327,8 @@ void damas(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     }
 }
 
-// King: its table, the pawn shield, and the attack the pieces gathered on the enemy king.
+// King: its table, the pawn shield ("escudo rei") and the attack that the pieces gathered on
+// the enemy king ("ataque rei").
 template <int c>
 void rei(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
     const int k = cor.k;
