@@ -7,7 +7,7 @@
 #include "eval/logaritmo.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"

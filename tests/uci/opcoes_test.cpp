@@ -23,7 +23,7 @@
 #include "eval/shashin.h"
 #include "inicio.h"
 #include "motor.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
