@@ -5,7 +5,7 @@
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "eval/kelto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"

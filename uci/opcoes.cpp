@@ -8,7 +8,7 @@
 #include "eval/logaritmo.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
@@ -286,7 +286,7 @@ constinit const Opcao OPCOES[N_OPCOES] = {
              &QS_QUARN),
     com_efeito(com_char(lista("Personality", "custom", letra_personalidade,
                               {"custom", "hyper-romantic", "romantic", "dynamic", "positional"},
-                              "Quarn style weights, read by both evaluations and the search; "
+                              "Style weights read by both evaluations and the search; "
                               "custom takes the five below"),
                         &PERSONALIDADE),
                estilo),
