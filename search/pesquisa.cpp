@@ -1,5 +1,6 @@
 // Principal variation search of the interior nodes, with its pruning, reductions and extensions.
 #include "search/pesquisa.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
@@ -9,7 +10,6 @@
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/tt.h"
-#include "uci/jogo.h"
 
 bool USA_PVS = true;
 bool NULL_MOVE = true;
