@@ -1,10 +1,10 @@
 #include "search/entrada.h"
 #include <string>
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/tempo.h"
-#include "uci/comandos.h"
 
 namespace {
 constexpr auto rlx = std::memory_order_relaxed;

@@ -6,13 +6,12 @@
 #include "board/lances.h"
 #include "board/perft.h"
 #include "book/livro.h"
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/smp.h"
 #include "search/tempo.h"
-#include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 
@@ -119,7 +118,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     sair_depois = false;
 
     Lance livro = 0;
-    if (livro_sonda(pos, livro)) {
+    if (livro_sonda(pos, PedidoGo{infinito, ponder, prof_maxima_pedida}, livro)) {
         escreve_linha("info string livro");
         escreve_linha("bestmove " + lance_txt(pos, livro));
         return;
