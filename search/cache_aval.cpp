@@ -24,11 +24,11 @@ void CacheAval::nova_pesquisa() {
 
 int CacheAval::kelto(const Posicao& pos) {
     // Gathering statistics wants every evaluation made.
-    if (!t_ || LOG_ESTAT) return avalia_kelto(pos);
+    if (!t_ || LOG_ESTAT) return avalia_kelto(pos, nullptr, &peoes_);
     const u64 k = pos.chave();
     EntradaAval& e = t_[k & (N - 1)];
     if (e.chave == k && e.geracao == geracao_) return e.valor;
-    const int v = avalia_kelto(pos);
+    const int v = avalia_kelto(pos, nullptr, &peoes_);
     e.chave = k;
     e.valor = v;
     e.geracao = geracao_;

@@ -1,9 +1,11 @@
 #pragma once
 // A worker's cache of the Kelto evaluation, keyed by the full position key. The value also
 // depends on the options and the root analysis, which only change between searches, so the
-// entries of one search are never read by the next.
+// entries of one search are never read by the next. Evaluations it has to make use the
+// worker's pawn table.
 #include <cstdint>
 #include "board/posicao.h"
+#include "eval/tabela_peoes.h"
 
 struct EntradaAval {
     u64 chave;
@@ -33,4 +35,5 @@ public:
 private:
     EntradaAval* t_ = nullptr;
     std::uint32_t geracao_ = 0;
+    TabelaPeoes peoes_;
 };
