@@ -120,9 +120,9 @@ void ilhas_peoes(ContasKelto& ct, const CorKelto& cor) {
 }
 
 // Measures of the pawn on s: its attacks, its moves (captures, one and two steps ahead), and
-// the style counts.
+// the style counts. Inlined in both pawn loops (with and without the pawn table).
 template <int c>
-void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
+[[gnu::always_inline]] inline void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
     const u64 A = ataques_peao[c][s];
     cor.mapa |= A;
     u64 alvos = A & cor.inimigas;
