@@ -21,9 +21,15 @@ extern u64 entre[64][64];
 
 extern const int DX_TORRE[4], DY_TORRE[4], DX_BISPO[4], DY_BISPO[4];
 
-void inicia_tabelas();
+// threads: how many may search the magic numbers (0: one per core, at most 8). Every count
+// finds the same numbers and leaves aleatorio_estado where a search on one thread would.
+void inicia_tabelas(int threads = 0);
 u64 ataques_deslizantes(int casa, u64 ocupacao, const int* dx, const int* dy);
+u64 mascara_relevante(int casa, bool bispo);
+// One square's magic search on the calling thread, continuing aleatorio_estado.
 void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64& usados);
+// All 128 magic searches, bishop then rook for squares 0..63, into the two tables.
+void procura_magias(int threads);
 
 inline u64 ataques_bispo(int casa, u64 occ) {
     const Magia& m = magia_bispo[casa];

@@ -68,4 +68,7 @@ inline u64 xorshift_passo(u64& x) {
     return x * 0x2545F4914F6CDD1DULL;
 }
 inline u64 aleatorio64() { return xorshift_passo(aleatorio_estado); }
+// The state `passos` steps of xorshift_passo later, without taking them: the state
+// update is linear over GF(2), so a jump is a product of precomputed matrices.
+u64 salta_estado(u64 estado, u64 passos);
 void inicia_zobrist();
