@@ -8,6 +8,8 @@ Magia magia_torre[64];
 std::vector<u64> tabela_bispo;
 std::vector<u64> tabela_torre;
 u64 entre[64][64];
+u64 raios_bispo[64];
+u64 raios_torre[64];
 
 const int DX_TORRE[4] = {1, -1, 0, 0};
 const int DY_TORRE[4] = {0, 0, 1, -1};
@@ -81,6 +83,10 @@ void inicia_tabelas(int threads) {
     tabela_bispo.assign(5248, 0);
     tabela_torre.assign(102400, 0);
     procura_magias(threads);
+    for (int s = 0; s < 64; s++) {
+        raios_bispo[s] = ataques_bispo(s, 0);
+        raios_torre[s] = ataques_torre(s, 0);
+    }
     for (int a = 0; a < 64; a++)
         for (int b = 0; b < 64; b++) {
             entre[a][b] = 0;

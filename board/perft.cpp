@@ -10,10 +10,17 @@ std::uint64_t perft(const Posicao& pos, int profundidade) {
     gera_lances(pos, lista, false);
     std::uint64_t total = 0;
     Posicao filho;
+    if (profundidade < 2) {
+        // The last ply: each move is still made and tested, the count taken without a branch.
+        for (int i = 0; i < lista.n; i++) {
+            executa_lance(pos, filho, lista.lances[i]);
+            total += lance_legal(filho);
+        }
+        return total;
+    }
     for (int i = 0; i < lista.n; i++) {
         executa_lance(pos, filho, lista.lances[i]);
-        if (!lance_legal(filho)) continue;
-        total += profundidade < 2 ? 1 : perft(filho, profundidade - 1);
+        if (lance_legal(filho)) total += perft(filho, profundidade - 1);
     }
     return total;
 }
