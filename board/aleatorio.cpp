@@ -37,3 +37,7 @@ u64 salta_estado(u64 estado, u64 passos) {
         if (passos & 1) estado = aplica(p.m[k], estado);
     return estado;
 }
+
+SaltoFixo::SaltoFixo(u64 passos) {
+    for (int i = 0; i < 64; i++) imagem[i] = salta_estado(bit(i), passos);
+}

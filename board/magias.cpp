@@ -25,8 +25,9 @@ constexpr auto POP8 = [] {
 
 constexpr int N_TABELAS = 128;   // bishop then rook for each square
 constexpr int MAX_THREADS = 8;
-constexpr u64 BLOCO = 512;       // candidates in one piece of shared work
+constexpr u64 BLOCO = 1024;      // candidates in one piece of work
 constexpr u64 NENHUM = ~u64(0);
+constexpr std::uint32_t VAZIO_BLOCO = ~std::uint32_t(0);  // no working candidate in a block
 
 // What a square's search needs: the mask, and each subset with an id of its attack set.
 struct Preparo {
@@ -80,7 +81,13 @@ inline u64 sorteia(u64& estado) {
     return a & b & xorshift_passo(estado);
 }
 
-inline bool passa_filtro(u64 mascara, u64 candidato) { return POP8[(mascara * candidato) >> 56] >= 6; }
+inline bool passa_filtro(u64 mascara, u64 candidato) {
+#ifdef __POPCNT__
+    return std::popcount((mascara * candidato) >> 56) >= 6;
+#else
+    return POP8[(mascara * candidato) >> 56] >= 6;
+#endif
+}
 
 // Slots of one thread: (attempt << 32) | id, so that a slot left by an earlier attempt,
 // of this table or another, counts as free.
@@ -107,11 +114,47 @@ bool sem_colisao(const Preparo& p, u64 candidato, Rascunho& r) {
     return true;
 }
 
+// Searches one block; VAZIO_BLOCO when it holds no working candidate or when `desiste`
+// says the block is no longer needed. The block's four quarters draw side by side, each
+// from its own jumped state, so that the four chains of the generator overlap; the
+// candidates that pass the filter are then tried in index order.
+template <class Desiste>
+std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste desiste) {
+    constexpr int Q = int(BLOCO / 4);
+    static const SaltoFixo quarto(3 * u64(Q));
+    u64 e[4];
+    e[0] = estado;
+    for (int k = 1; k < 4; k++) e[k] = quarto.aplica(e[k - 1]);
+    u64 cand[4][Q];
+    std::uint16_t onde[4][Q];
+    int n[4] = {0, 0, 0, 0};
+    const u64 mascara = p.mascara;
+    for (int i = 0; i < Q; i++) {
+        for (int k = 0; k < 4; k++) {
+            const u64 c = sorteia(e[k]);
+            cand[k][n[k]] = c;
+            onde[k][n[k]] = std::uint16_t(i);
+            n[k] += passa_filtro(mascara, c);
+        }
+    }
+    for (int k = 0; k < 4; k++)
+        for (int j = 0; j < n[k]; j++) {
+            if ((j & 15) == 0 && desiste()) return VAZIO_BLOCO;
+            if (sem_colisao(p, cand[k][j], r)) return std::uint32_t(k * Q + onde[k][j]);
+        }
+    return VAZIO_BLOCO;
+}
+
 // The first working candidate from `estado`, which is left after its draws.
 u64 procura_sequencial(const Preparo& p, u64& estado, Rascunho& r) {
+    static const SaltoFixo bloco_inteiro(3 * BLOCO);
     for (;;) {
-        const u64 c = sorteia(estado);
-        if (passa_filtro(p.mascara, c) && sem_colisao(p, c, r)) return c;
+        const std::uint32_t i = procura_bloco(p, estado, r, [] { return false; });
+        if (i != VAZIO_BLOCO) {
+            estado = salta_estado(estado, 3 * u64(i));
+            return sorteia(estado);
+        }
+        estado = bloco_inteiro.aplica(estado);
     }
 }
 
@@ -150,91 +193,108 @@ void procura_num_thread() {
     }
 }
 
-// Work shared by the calling thread (index 0) and its helpers. Job 1 prepares every
-// table; job 2 + t searches table t; `fim` with a new job number sends the helpers home.
-struct alignas(64) Achado {
-    u64 indice;  // candidate index from the table's start, NENHUM when none
-    u64 estado;  // generator state after that candidate's draws
-    u64 magico;
-};
+// Helpers search blocks of the current table ahead of the calling thread and publish what
+// each block holds; the calling thread walks the blocks in order, takes a published result
+// or searches the block itself, and never waits long for a helper: a helper that the
+// system has put aside only costs the block done twice, and every result stays the same.
+constexpr int ANEL = 4096;              // published blocks, by block number modulo this
+constexpr std::int64_t ESPERA_NS = 20000;  // how long to wait for a block a helper took
+
+// A published block: table + 1 in bits 56-63, block number in 32-55, result in 0-31
+// (the index of the working candidate in the block, or VAZIO_BLOCO).
+constexpr u64 etiqueta(int tabela, u64 bloco) { return (u64(tabela + 1) << 56) | ((bloco & 0xFFFFFF) << 32); }
 
 struct Partilha {
     std::array<Preparo, N_TABELAS> preparos;
-    std::atomic<u64> trabalho{0};
-    std::atomic<bool> fim{false};
-    std::atomic<int> ativos{0};
-    alignas(64) std::atomic<int> proxima_tabela{0};
-    alignas(64) std::atomic<u64> proximo_bloco{0};
-    alignas(64) std::atomic<u64> melhor{NENHUM};
-    u64 base = 0;  // generator state where the current table starts
-    std::array<Achado, MAX_THREADS> achados{};
+    std::array<std::atomic<int>, N_TABELAS> preparo{};  // 0 free, 1 being built, 2 ready
+    std::array<u64, N_TABELAS> bases{};                 // generator state at each table's start
+    std::array<std::atomic<u64>, N_TABELAS> achado{};   // lowest block known to hold a working candidate
+    std::array<std::atomic<u64>, ANEL> blocos{};
+    alignas(64) std::atomic<int> proxima_prep{0};
+    alignas(64) std::atomic<u64> vez{0};  // (table << 32) | next block to hand out
+    alignas(64) std::atomic<bool> fim{false};
+    Partilha() {
+        for (auto& a : achado) a.store(NENHUM, std::memory_order_relaxed);
+    }
 };
 
-struct Ajudante {
-    Partilha* partilha;
-    int indice;
-};
-
-void espera_curta(int& voltas) {
-    if (++voltas > 64) std::this_thread::yield();
-}
-
-void procura_blocos(Partilha& ps, int tabela, int eu, Rascunho& r) {
-    const Preparo& p = ps.preparos[tabela];
-    Achado& meu = ps.achados[eu];
-    meu.indice = NENHUM;
-    for (;;) {
-        const u64 inicio = ps.proximo_bloco.fetch_add(1, std::memory_order_relaxed) * BLOCO;
-        if (inicio >= ps.melhor.load(std::memory_order_relaxed)) return;
-        u64 estado = salta_estado(ps.base, 3 * inicio);
-        for (u64 i = inicio; i < inicio + BLOCO; i++) {
-            // A lower index found elsewhere makes the rest of this block useless.
-            if ((i & 31) == 0 && i >= ps.melhor.load(std::memory_order_relaxed)) return;
-            const u64 c = sorteia(estado);
-            if (!passa_filtro(p.mascara, c) || !sem_colisao(p, c, r)) continue;
-            meu.indice = i;
-            meu.estado = estado;
-            meu.magico = c;
-            u64 visto = ps.melhor.load(std::memory_order_relaxed);
-            while (i < visto && !ps.melhor.compare_exchange_weak(visto, i, std::memory_order_relaxed)) {
-            }
-            return;
-        }
-    }
-}
-
-void faz_trabalho(Partilha& ps, u64 trabalho, int eu, Rascunho& r) {
-    if (trabalho == 1) {
-        for (int t; (t = ps.proxima_tabela.fetch_add(1, std::memory_order_relaxed)) < N_TABELAS;)
-            prepara(t / 2, t % 2 == 0, ps.preparos[t]);
-    } else {
-        procura_blocos(ps, int(trabalho - 2), eu, r);
-    }
-    ps.ativos.fetch_sub(1, std::memory_order_release);
+void pausa(int& voltas) {
+    if (++voltas > 32) std::this_thread::yield();
 }
 
 void corre_ajudante(void* arg) {
-    const Ajudante a = *static_cast<Ajudante*>(arg);
-    Partilha& ps = *a.partilha;
+    Partilha& ps = *static_cast<Partilha*>(arg);
     Rascunho r;
-    u64 visto = 0;
-    for (;;) {
-        u64 t;
-        int voltas = 0;
-        while ((t = ps.trabalho.load(std::memory_order_acquire)) == visto) espera_curta(voltas);
-        visto = t;
-        if (ps.fim.load(std::memory_order_relaxed)) return;
-        faz_trabalho(ps, t, a.indice, r);
+    Preparo meu;
+    int meu_de = -1;
+    for (int t; (t = ps.proxima_prep.fetch_add(1, std::memory_order_relaxed)) < N_TABELAS;) {
+        int livre = 0;
+        if (ps.preparo[t].compare_exchange_strong(livre, 1, std::memory_order_relaxed)) {
+            prepara(t / 2, t % 2 == 0, ps.preparos[t]);
+            ps.preparo[t].store(2, std::memory_order_release);
+        }
+    }
+    int voltas = 0;
+    while (!ps.fim.load(std::memory_order_relaxed)) {
+        const u64 v = ps.vez.fetch_add(1, std::memory_order_acq_rel);
+        const int t = int(v >> 32);
+        const u64 bloco = v & 0xFFFFFFFF;
+        if (t >= N_TABELAS || bloco >= ANEL || bloco > ps.achado[t].load(std::memory_order_relaxed)) {
+            // Nothing useful in this table any more: wait for the next one.
+            while (!ps.fim.load(std::memory_order_relaxed) && int(ps.vez.load(std::memory_order_acquire) >> 32) == t)
+                pausa(voltas);
+            continue;
+        }
+        voltas = 0;
+        const Preparo* p = &ps.preparos[t];
+        if (ps.preparo[t].load(std::memory_order_acquire) != 2) {
+            if (meu_de != t) {
+                meu = Preparo{};
+                prepara(t / 2, t % 2 == 0, meu);
+                meu_de = t;
+            }
+            p = &meu;
+        }
+        const std::uint32_t res = procura_bloco(*p, salta_estado(ps.bases[t], 3 * BLOCO * bloco), r, [&] {
+            return bloco > ps.achado[t].load(std::memory_order_relaxed);
+        });
+        if (res != VAZIO_BLOCO) {
+            u64 visto = ps.achado[t].load(std::memory_order_relaxed);
+            while (bloco < visto && !ps.achado[t].compare_exchange_weak(visto, bloco, std::memory_order_relaxed)) {
+            }
+        } else if (bloco > ps.achado[t].load(std::memory_order_relaxed)) {
+            continue;  // given up: publish nothing
+        }
+        ps.blocos[bloco % ANEL].store(etiqueta(t, bloco) | res, std::memory_order_release);
     }
 }
 
-// Hands a job to everyone, does its own part and waits for the others'.
-void reparte(Partilha& ps, int participantes, u64 trabalho, Rascunho& r) {
-    ps.ativos.store(participantes, std::memory_order_relaxed);
-    ps.trabalho.store(trabalho, std::memory_order_release);
-    faz_trabalho(ps, trabalho, 0, r);
-    int voltas = 0;
-    while (ps.ativos.load(std::memory_order_acquire) != 0) espera_curta(voltas);
+// The calling thread's walk through table t's blocks; returns the working candidate's index.
+u64 percorre(Partilha& ps, int t, const Preparo& p, Rascunho& r) {
+    const u64 base = ps.bases[t];
+    for (u64 bloco = 0;; bloco++) {
+        const u64 quero = etiqueta(t, bloco);
+        u64 e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire);
+        if ((e & ~u64(0xFFFFFFFF)) != quero) {
+            u64 v = ps.vez.load(std::memory_order_relaxed);
+            bool tomado = false;
+            // Take the block unless a helper has it already.
+            while ((v & 0xFFFFFFFF) <= bloco &&
+                   !ps.vez.compare_exchange_weak(v, (u64(t) << 32) | (bloco + 1), std::memory_order_relaxed)) {
+            }
+            tomado = (v & 0xFFFFFFFF) > bloco;
+            if (tomado && bloco < ANEL) {
+                const std::int64_t ate = agora_ns() + ESPERA_NS;
+                int voltas = 0;
+                while (((e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire)) & ~u64(0xFFFFFFFF)) != quero &&
+                       agora_ns() < ate)
+                    pausa(voltas);
+            }
+            if ((e & ~u64(0xFFFFFFFF)) != quero) e = quero | procura_bloco(p, salta_estado(base, 3 * BLOCO * bloco), r, [] { return false; });
+        }
+        const std::uint32_t res = std::uint32_t(e);
+        if (res != VAZIO_BLOCO) return bloco * BLOCO + res;
+    }
 }
 
 }  // namespace
@@ -256,35 +316,39 @@ void procura_magias(int threads) {
         return;
     }
     auto ps = std::make_unique<Partilha>();
-    std::array<Ajudante, MAX_THREADS> ajudantes{};
+    ps->bases[0] = aleatorio_estado;
+    ps->vez.store(1, std::memory_order_release);  // table 0; block 0 is the calling thread's
     std::array<std::uint64_t, MAX_THREADS> ids{};
     int criados = 0;
-    for (int i = 1; i < threads; i++) {
-        ajudantes[criados] = Ajudante{ps.get(), criados + 1};
-        if (!cria_thread_unida(corre_ajudante, &ajudantes[criados], ids[criados])) break;
-        criados++;
-    }
+    while (criados < threads - 1 && cria_thread_unida(corre_ajudante, ps.get(), ids[criados])) criados++;
     if (criados == 0) {
         procura_num_thread();
         return;
     }
-    const int participantes = criados + 1;
-    Rascunho r;
-    reparte(*ps, participantes, 1, r);
     const auto f = fatias();
-    ps->base = aleatorio_estado;
+    Rascunho r;
+    Preparo local;
+    u64 estado = aleatorio_estado;
     for (int t = 0; t < N_TABELAS; t++) {
-        ps->proximo_bloco.store(0, std::memory_order_relaxed);
-        ps->melhor.store(NENHUM, std::memory_order_relaxed);
-        reparte(*ps, participantes, 2 + u64(t), r);
-        const u64 melhor = ps->melhor.load(std::memory_order_relaxed);
-        int quem = 0;
-        while (ps->achados[quem].indice != melhor) quem++;
-        ps->base = ps->achados[quem].estado;
-        preenche(ps->preparos[t], ps->achados[quem].magico, magia_de(t), f[t]);
+        // The table's preparation: shared if ready or free to build, else one of our own.
+        const Preparo* p = &ps->preparos[t];
+        int livre = 0;
+        if (ps->preparo[t].compare_exchange_strong(livre, 1, std::memory_order_acquire)) {
+            prepara(t / 2, t % 2 == 0, ps->preparos[t]);
+            ps->preparo[t].store(2, std::memory_order_release);
+        } else if (ps->preparo[t].load(std::memory_order_acquire) != 2) {
+            local = Preparo{};
+            prepara(t / 2, t % 2 == 0, local);
+            p = &local;
+        }
+        const u64 indice = percorre(*ps, t, *p, r);
+        estado = salta_estado(ps->bases[t], 3 * indice);
+        const u64 magico = sorteia(estado);
+        preenche(*p, magico, magia_de(t), f[t]);
+        if (t + 1 < N_TABELAS) ps->bases[t + 1] = estado;
+        ps->vez.store((u64(t + 1) << 32) | 1, std::memory_order_release);
     }
-    aleatorio_estado = ps->base;
+    aleatorio_estado = estado;
     ps->fim.store(true, std::memory_order_relaxed);
-    ps->trabalho.store(2 + N_TABELAS, std::memory_order_release);
     for (int i = 0; i < criados; i++) espera_thread(ids[i]);
 }
