@@ -218,8 +218,15 @@ struct Partilha {
     }
 };
 
+// Helpers with nothing to do give their processor away after a short spin.
 void pausa(int& voltas) {
     if (++voltas > 32) std::this_thread::yield();
+}
+
+inline void respira() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
 }
 
 void corre_ajudante(void* arg) {
@@ -284,11 +291,11 @@ u64 percorre(Partilha& ps, int t, const Preparo& p, Rascunho& r) {
             }
             tomado = (v & 0xFFFFFFFF) > bloco;
             if (tomado && bloco < ANEL) {
+                // Only a short spin: giving the processor away could cost a whole time slice.
                 const std::int64_t ate = agora_ns() + ESPERA_NS;
-                int voltas = 0;
                 while (((e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire)) & ~u64(0xFFFFFFFF)) != quero &&
                        agora_ns() < ate)
-                    pausa(voltas);
+                    respira();
             }
             if ((e & ~u64(0xFFFFFFFF)) != quero) e = quero | procura_bloco(p, salta_estado(base, 3 * BLOCO * bloco), r, [] { return false; });
         }
