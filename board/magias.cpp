@@ -9,6 +9,9 @@
 #include <cstddef>
 #include <memory>
 #include <thread>
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 #include "board/ataques.h"
 #include "platform/plataforma.h"
 using std::size_t;
@@ -114,6 +117,24 @@ bool sem_colisao(const Preparo& p, u64 candidato, Rascunho& r) {
     return true;
 }
 
+#ifdef __AVX2__
+constexpr u64 MULT_SAIDA = 0x2545F4914F6CDD1DULL;  // xorshift64*'s output multiplier
+
+// xorshift64*'s state step in each of four lanes.
+inline __m256i passo_4(__m256i x) {
+    x = _mm256_xor_si256(x, _mm256_srli_epi64(x, 12));
+    x = _mm256_xor_si256(x, _mm256_slli_epi64(x, 25));
+    return _mm256_xor_si256(x, _mm256_srli_epi64(x, 27));
+}
+
+// Each lane times a constant given as its two 32-bit halves, modulo 2^64.
+inline __m256i vezes_4(__m256i a, __m256i b_lo, __m256i b_hi) {
+    const __m256i baixo = _mm256_mul_epu32(a, b_lo);
+    const __m256i cruz = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), b_lo), _mm256_mul_epu32(a, b_hi));
+    return _mm256_add_epi64(baixo, _mm256_slli_epi64(cruz, 32));
+}
+#endif
+
 // Searches one block; VAZIO_BLOCO when it holds no working candidate or when `desiste`
 // says the block is no longer needed. The block's four quarters draw side by side, each
 // from its own jumped state, so that the four chains of the generator overlap; the
@@ -129,6 +150,36 @@ std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste d
     std::uint16_t onde[4][Q];
     int n[4] = {0, 0, 0, 0};
     const u64 mascara = p.mascara;
+#ifdef __AVX2__
+    // The four quarters in the four lanes of one register.
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+    const __m256i k_lo = _mm256_set1_epi64x(std::int64_t(MULT_SAIDA & 0xFFFFFFFF));
+    const __m256i k_hi = _mm256_set1_epi64x(std::int64_t(MULT_SAIDA >> 32));
+    const __m256i m_lo = _mm256_set1_epi64x(std::int64_t(mascara & 0xFFFFFFFF));
+    const __m256i m_hi = _mm256_set1_epi64x(std::int64_t(mascara >> 32));
+    const __m256i bits_nibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2,
+                                                 3, 1, 2, 2, 3, 2, 3, 3, 4);
+    const __m256i cinco = _mm256_set1_epi64x(5), quinze = _mm256_set1_epi64x(15);
+    alignas(32) u64 cv[4];
+    for (int i = 0; i < Q; i++) {
+        x = passo_4(x);
+        __m256i c = vezes_4(x, k_lo, k_hi);
+        x = passo_4(x);
+        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
+        x = passo_4(x);
+        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
+        const __m256i topo = _mm256_srli_epi64(vezes_4(c, m_lo, m_hi), 56);
+        const __m256i uns = _mm256_add_epi8(_mm256_shuffle_epi8(bits_nibble, _mm256_and_si256(topo, quinze)),
+                                            _mm256_shuffle_epi8(bits_nibble, _mm256_srli_epi64(topo, 4)));
+        const int passa = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(uns, cinco)));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cv), c);
+        for (int k = 0; k < 4; k++) {
+            cand[k][n[k]] = cv[k];
+            onde[k][n[k]] = std::uint16_t(i);
+            n[k] += (passa >> k) & 1;
+        }
+    }
+#else
     for (int i = 0; i < Q; i++) {
         for (int k = 0; k < 4; k++) {
             const u64 c = sorteia(e[k]);
@@ -137,6 +188,7 @@ std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste d
             n[k] += passa_filtro(mascara, c);
         }
     }
+#endif
     for (int k = 0; k < 4; k++)
         for (int j = 0; j < n[k]; j++) {
             if ((j & 15) == 0 && desiste()) return VAZIO_BLOCO;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 #include <vector>
 #include "board/ataques.h"
-#include "inicio.h"
 
 namespace {
 
@@ -66,8 +65,8 @@ const Referencia& referencia() {
     return r;
 }
 
+// Also built into each processor level's identity tests: the builds draw candidates differently.
 TEST(Magias, QualquerNumeroDeThreadsDaOsNumerosSequenciais) {
-    garante_inicio();
     const Referencia& ref = referencia();
     u64 chaves[768 + 1 + 64 + 8];
     u64 e = ref.estado;
