@@ -281,6 +281,22 @@ inline void respira() {
 #endif
 }
 
+// Searches block `bloco` of table t, taken from the shared counter, and publishes what it
+// holds, unless a lower block turned out to hold a working candidate meanwhile.
+void procura_e_publica(Partilha& ps, int t, u64 bloco, const Preparo& p, Rascunho& r) {
+    const std::uint32_t res = procura_bloco(p, salta_estado(ps.bases[t], 3 * BLOCO * bloco), r, [&] {
+        return bloco > ps.achado[t].load(std::memory_order_relaxed);
+    });
+    if (res != VAZIO_BLOCO) {
+        u64 visto = ps.achado[t].load(std::memory_order_relaxed);
+        while (bloco < visto && !ps.achado[t].compare_exchange_weak(visto, bloco, std::memory_order_relaxed)) {
+        }
+    } else if (bloco > ps.achado[t].load(std::memory_order_relaxed)) {
+        return;  // given up: publish nothing
+    }
+    ps.blocos[bloco % ANEL].store(etiqueta(t, bloco) | res, std::memory_order_release);
+}
+
 void corre_ajudante(void* arg) {
     Partilha& ps = *static_cast<Partilha*>(arg);
     Rascunho r;
@@ -314,42 +330,44 @@ void corre_ajudante(void* arg) {
             }
             p = &meu;
         }
-        const std::uint32_t res = procura_bloco(*p, salta_estado(ps.bases[t], 3 * BLOCO * bloco), r, [&] {
-            return bloco > ps.achado[t].load(std::memory_order_relaxed);
-        });
-        if (res != VAZIO_BLOCO) {
-            u64 visto = ps.achado[t].load(std::memory_order_relaxed);
-            while (bloco < visto && !ps.achado[t].compare_exchange_weak(visto, bloco, std::memory_order_relaxed)) {
-            }
-        } else if (bloco > ps.achado[t].load(std::memory_order_relaxed)) {
-            continue;  // given up: publish nothing
-        }
-        ps.blocos[bloco % ANEL].store(etiqueta(t, bloco) | res, std::memory_order_release);
+        procura_e_publica(ps, t, bloco, *p, r);
     }
 }
 
 // The calling thread's walk through table t's blocks; returns the working candidate's index.
+// A block that a helper has taken and not yet published is waited for by searching the next
+// free block meanwhile; if it stays missing for long, its helper has been put aside and the
+// block is searched here.
 u64 percorre(Partilha& ps, int t, const Preparo& p, Rascunho& r) {
     const u64 base = ps.bases[t];
+    auto aqui = [&](u64 bloco) { return procura_bloco(p, salta_estado(base, 3 * BLOCO * bloco), r, [] { return false; }); };
     for (u64 bloco = 0;; bloco++) {
         const u64 quero = etiqueta(t, bloco);
-        u64 e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire);
-        if ((e & ~u64(0xFFFFFFFF)) != quero) {
+        std::int64_t desde = 0;
+        u64 e;
+        for (;;) {
+            e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire);
+            if ((e & ~u64(0xFFFFFFFF)) == quero) break;
             u64 v = ps.vez.load(std::memory_order_relaxed);
-            bool tomado = false;
-            // Take the block unless a helper has it already.
-            while ((v & 0xFFFFFFFF) <= bloco &&
-                   !ps.vez.compare_exchange_weak(v, (u64(t) << 32) | (bloco + 1), std::memory_order_relaxed)) {
+            if ((v & 0xFFFFFFFF) <= bloco) {
+                // Nobody has it: take it.
+                if (ps.vez.compare_exchange_weak(v, (u64(t) << 32) | (bloco + 1), std::memory_order_relaxed)) {
+                    e = quero | aqui(bloco);
+                    break;
+                }
+                continue;
             }
-            tomado = (v & 0xFFFFFFFF) > bloco;
-            if (tomado && bloco < ANEL) {
-                // Only a short spin: giving the processor away could cost a whole time slice.
-                const std::int64_t ate = agora_ns() + ESPERA_NS;
-                while (((e = ps.blocos[bloco % ANEL].load(std::memory_order_acquire)) & ~u64(0xFFFFFFFF)) != quero &&
-                       agora_ns() < ate)
-                    respira();
+            const std::int64_t agora = agora_ns();
+            if (desde == 0) desde = agora;
+            if (bloco >= ANEL || agora - desde > ESPERA_NS) {
+                e = quero | aqui(bloco);
+                break;
             }
-            if ((e & ~u64(0xFFFFFFFF)) != quero) e = quero | procura_bloco(p, salta_estado(base, 3 * BLOCO * bloco), r, [] { return false; });
+            const u64 livre = ps.vez.fetch_add(1, std::memory_order_relaxed) & 0xFFFFFFFF;
+            if (livre < ANEL && livre <= ps.achado[t].load(std::memory_order_relaxed))
+                procura_e_publica(ps, t, livre, p, r);
+            else
+                respira();
         }
         const std::uint32_t res = std::uint32_t(e);
         if (res != VAZIO_BLOCO) return bloco * BLOCO + res;
