@@ -71,6 +71,8 @@ TEST(Magias, QualquerNumeroDeThreadsDaOsNumerosSequenciais) {
     u64 chaves[768 + 1 + 64 + 8];
     u64 e = ref.estado;
     for (u64& k : chaves) k = xorshift_passo(e);
+    // Start-up elsewhere in this program may still be to come: leave the generator as found.
+    const u64 antes = aleatorio_estado;
     for (int threads : {1, 2, 8, 0}) {
         SCOPED_TRACE(threads);
         aleatorio_estado = SEMENTE;
@@ -88,6 +90,7 @@ TEST(Magias, QualquerNumeroDeThreadsDaOsNumerosSequenciais) {
         EXPECT_EQ(std::vector<u64>(zob_roque, zob_roque + 64), std::vector<u64>(chaves + 769, chaves + 833));
         EXPECT_EQ(std::vector<u64>(zob_ep, zob_ep + 8), std::vector<u64>(chaves + 833, chaves + 841));
     }
+    aleatorio_estado = antes;
 }
 
 TEST(Magias, SaltoIgualAPassos) {
