@@ -144,11 +144,20 @@ def main():
     ap.add_argument("--movetime", type=int, default=3000, help="ms per nps search")
     ap.add_argument("--starts", type=int, default=21, help="process starts per engine (median)")
     ap.add_argument("--only", default="nps,perft,start,threads", help="comma-separated figures")
+    for nome in ("glaurung", "stockfish", "ethereal"):
+        ap.add_argument(f"--{nome}", help=f"path of {nome} (default: looked up in PATH and /usr/games)")
     a = ap.parse_args()
     if not os.access(a.kelto, os.X_OK):
         sys.exit(f"no Kelto executable at {a.kelto}: build first or give --kelto")
     figuras = set(a.only.split(","))
-    glaurung, stockfish, ethereal = acha("glaurung"), acha("stockfish"), acha("ethereal-chess")
+    def referencia(dado, nome):
+        if dado is None:
+            return acha(nome)
+        return dado if os.access(dado, os.X_OK) else None
+
+    glaurung = referencia(a.glaurung, "glaurung")
+    stockfish = referencia(a.stockfish, "stockfish")
+    ethereal = referencia(a.ethereal, "ethereal-chess")
     kelto1 = [("OwnBook", "false"), ("Threads", 1)]
     print(f"Kelto: {a.kelto}")
     linhas = []
