@@ -136,23 +136,25 @@ inline __m256i vezes_4(__m256i a, __m256i b_lo, __m256i b_hi) {
 #endif
 
 // Searches one block; VAZIO_BLOCO when it holds no working candidate or when `desiste`
-// says the block is no longer needed. The block's four quarters draw side by side, each
-// from its own jumped state, so that the four chains of the generator overlap; the
-// candidates that pass the filter are then tried in index order.
+// says the block is no longer needed. The block's eight parts draw side by side, each from
+// its own jumped state, so that the eight chains of the generator overlap; the candidates
+// that pass the filter are then tried in index order.
 template <class Desiste>
 std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste desiste) {
-    constexpr int Q = int(BLOCO / 4);
-    static const SaltoFixo quarto(3 * u64(Q));
-    u64 e[4];
+    constexpr int L = 8;
+    constexpr int Q = int(BLOCO / L);
+    static const SaltoFixo parte(3 * u64(Q));
+    alignas(32) u64 e[L];
     e[0] = estado;
-    for (int k = 1; k < 4; k++) e[k] = quarto.aplica(e[k - 1]);
-    u64 cand[4][Q];
-    std::uint16_t onde[4][Q];
-    int n[4] = {0, 0, 0, 0};
+    for (int k = 1; k < L; k++) e[k] = parte.aplica(e[k - 1]);
+    u64 cand[L][Q];
+    std::uint16_t onde[L][Q];
+    int n[L] = {};
     const u64 mascara = p.mascara;
 #ifdef __AVX2__
-    // The four quarters in the four lanes of one register.
-    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(e));
+    // Parts 0-3 in the lanes of one register, 4-7 in another.
+    __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(e));
+    __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(e + 4));
     const __m256i k_lo = _mm256_set1_epi64x(std::int64_t(MULT_SAIDA & 0xFFFFFFFF));
     const __m256i k_hi = _mm256_set1_epi64x(std::int64_t(MULT_SAIDA >> 32));
     const __m256i m_lo = _mm256_set1_epi64x(std::int64_t(mascara & 0xFFFFFFFF));
@@ -160,28 +162,37 @@ std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste d
     const __m256i bits_nibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2,
                                                  3, 1, 2, 2, 3, 2, 3, 3, 4);
     const __m256i cinco = _mm256_set1_epi64x(5), quinze = _mm256_set1_epi64x(15);
-    alignas(32) u64 cv[4];
-    for (int i = 0; i < Q; i++) {
-        x = passo_4(x);
-        __m256i c = vezes_4(x, k_lo, k_hi);
-        x = passo_4(x);
-        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
-        x = passo_4(x);
-        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
+    auto passa = [&](__m256i c) {
         const __m256i topo = _mm256_srli_epi64(vezes_4(c, m_lo, m_hi), 56);
         const __m256i uns = _mm256_add_epi8(_mm256_shuffle_epi8(bits_nibble, _mm256_and_si256(topo, quinze)),
                                             _mm256_shuffle_epi8(bits_nibble, _mm256_srli_epi64(topo, 4)));
-        const int passa = _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(uns, cinco)));
+        return _mm256_movemask_pd(_mm256_castsi256_pd(_mm256_cmpgt_epi64(uns, cinco)));
+    };
+    alignas(32) u64 cv[L];
+    for (int i = 0; i < Q; i++) {
+        x = passo_4(x);
+        y = passo_4(y);
+        __m256i c = vezes_4(x, k_lo, k_hi), d = vezes_4(y, k_lo, k_hi);
+        x = passo_4(x);
+        y = passo_4(y);
+        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
+        d = _mm256_and_si256(d, vezes_4(y, k_lo, k_hi));
+        x = passo_4(x);
+        y = passo_4(y);
+        c = _mm256_and_si256(c, vezes_4(x, k_lo, k_hi));
+        d = _mm256_and_si256(d, vezes_4(y, k_lo, k_hi));
+        const int bits = passa(c) | (passa(d) << 4);
         _mm256_store_si256(reinterpret_cast<__m256i*>(cv), c);
-        for (int k = 0; k < 4; k++) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(cv + 4), d);
+        for (int k = 0; k < L; k++) {
             cand[k][n[k]] = cv[k];
             onde[k][n[k]] = std::uint16_t(i);
-            n[k] += (passa >> k) & 1;
+            n[k] += (bits >> k) & 1;
         }
     }
 #else
     for (int i = 0; i < Q; i++) {
-        for (int k = 0; k < 4; k++) {
+        for (int k = 0; k < L; k++) {
             const u64 c = sorteia(e[k]);
             cand[k][n[k]] = c;
             onde[k][n[k]] = std::uint16_t(i);
@@ -189,7 +200,7 @@ std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste d
         }
     }
 #endif
-    for (int k = 0; k < 4; k++)
+    for (int k = 0; k < L; k++)
         for (int j = 0; j < n[k]; j++) {
             if ((j & 15) == 0 && desiste()) return VAZIO_BLOCO;
             if (sem_colisao(p, cand[k][j], r)) return std::uint32_t(k * Q + onde[k][j]);
