@@ -256,12 +256,12 @@ void procura_num_thread() {
     }
 }
 
-// Helpers search blocks of the current table ahead of the calling thread and publish what
+// Worker threads search blocks of the current table ahead of the calling thread and publish what
 // each block holds; the calling thread walks the blocks in order, takes a published result
-// or searches the block itself, and never waits long for a helper: a helper that the
+// or searches the block itself, and never waits long for a worker: a worker that the
 // system has put aside only costs the block done twice, and every result stays the same.
 constexpr int ANEL = 4096;              // published blocks, by block number modulo this
-constexpr std::int64_t ESPERA_NS = 20000;  // how long to wait for a block a helper took
+constexpr std::int64_t ESPERA_NS = 20000;  // how long to wait for a block a worker took
 
 // A published block: table + 1 in bits 56-63, block number in 32-55, result in 0-31
 // (the index of the working candidate in the block, or VAZIO_BLOCO).
@@ -281,7 +281,7 @@ struct Partilha {
     }
 };
 
-// Helpers with nothing to do give their processor away after a short spin.
+// Workers with nothing to do give their processor away after a short spin.
 void pausa(int& voltas) {
     if (++voltas > 32) std::this_thread::yield();
 }
@@ -308,7 +308,7 @@ void procura_e_publica(Partilha& ps, int t, u64 bloco, const Preparo& p, Rascunh
     ps.blocos[bloco % ANEL].store(etiqueta(t, bloco) | res, std::memory_order_release);
 }
 
-void corre_ajudante(void* arg) {
+void corre_trabalhador(void* arg) {
     Partilha& ps = *static_cast<Partilha*>(arg);
     Rascunho r;
     Preparo meu;
@@ -346,8 +346,8 @@ void corre_ajudante(void* arg) {
 }
 
 // The calling thread's walk through table t's blocks; returns the working candidate's index.
-// A block that a helper has taken and not yet published is waited for by searching the next
-// free block meanwhile; if it stays missing for long, its helper has been put aside and the
+// A block that a worker has taken and not yet published is waited for by searching the next
+// free block meanwhile; if it stays missing for long, its worker has been put aside and the
 // block is searched here.
 u64 percorre(Partilha& ps, int t, const Preparo& p, Rascunho& r) {
     const u64 base = ps.bases[t];
@@ -408,7 +408,7 @@ void procura_magias(int threads) {
     ps->vez.store(1, std::memory_order_release);  // table 0; block 0 is the calling thread's
     std::array<std::uint64_t, MAX_THREADS> ids{};
     int criados = 0;
-    while (criados < threads - 1 && cria_thread_unida(corre_ajudante, ps.get(), ids[criados])) criados++;
+    while (criados < threads - 1 && cria_thread_unida(corre_trabalhador, ps.get(), ids[criados])) criados++;
     if (criados == 0) {
         procura_num_thread();
         return;
