@@ -286,7 +286,7 @@ constinit const Opcao OPCOES[N_OPCOES] = {
              &QS_QUARN),
     com_efeito(com_char(lista("Personality", "custom", letra_personalidade,
                               {"custom", "hyper-romantic", "romantic", "dynamic", "positional"},
-                              "Quarn style weights, read by both evaluations and the search; "
+                              "Style weights read by both evaluations and the search; "
                               "custom takes the five below"),
                         &PERSONALIDADE),
                estilo),

@@ -17,10 +17,6 @@ set(USA_search search quarn eval board platform)
 set(USA_book book board platform)
 set(USA_uci uci search book quarn eval board platform)
 
-# "file include" pairs let through until the include is mended elsewhere: the style
-# weights that the Kelto evaluation reads are to move below both evaluations.
-set(PENDENTES "eval/kelto.cpp quarn/estilo.h")
-
 if(NOT RAIZ)
   message(FATAL_ERROR "camadas: RAIZ (the source root) is not set")
 endif()
@@ -51,8 +47,7 @@ foreach(pasta IN LISTS PASTAS)
         continue()
       endif()
       list(FIND USA_${pasta} ${destino} permitida)
-      list(FIND PENDENTES "${fonte} ${alvo}" pendente)
-      if(permitida LESS 0 AND pendente LESS 0)
+      if(permitida LESS 0)
         list(JOIN USA_${pasta} "/ " lista)
         message("camadas: ${fonte} includes ${alvo}; ${pasta}/ may use only ${lista}/")
         math(EXPR erros "${erros} + 1")
