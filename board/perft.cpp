@@ -4,17 +4,35 @@
 #include "board/lances.h"
 #include "platform/plataforma.h"
 
-std::uint64_t perft(const Posicao& pos, int profundidade) {
+namespace {
+
+// The last ply: each move is still made and tested, the count taken without a branch.
+inline std::uint64_t folhas(const Posicao& pos) {
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
     std::uint64_t total = 0;
     Posicao filho;
-    if (profundidade < 2) {
-        // The last ply: each move is still made and tested, the count taken without a branch.
+    for (int i = 0; i < lista.n; i++) {
+        executa_lance(pos, filho, lista.lances[i]);
+        total += lance_legal(filho);
+    }
+    return total;
+}
+
+}  // namespace
+
+std::uint64_t perft(const Posicao& pos, int profundidade) {
+    if (profundidade < 2) return folhas(pos);
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    std::uint64_t total = 0;
+    Posicao filho;
+    if (profundidade == 2) {
         for (int i = 0; i < lista.n; i++) {
             executa_lance(pos, filho, lista.lances[i]);
-            total += lance_legal(filho);
+            if (lance_legal(filho)) total += folhas(filho);
         }
         return total;
     }
