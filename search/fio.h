@@ -47,6 +47,8 @@ struct Fio {
     Lance contra[12][64];
     std::uint8_t emr_cand[130];
     std::uint8_t emr_visto[130];
+    // Check status of the node at each ply when its parent already knows it (-1: not known).
+    std::int8_t xeque_dado[130];
     bool emr_ativo;
     bool primeira_raiz;
     std::int32_t mat_raiz;

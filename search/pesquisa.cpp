@@ -64,6 +64,9 @@ bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque
 
 int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo) {
     pv_n[ply] = ply;
+    // Taken at once, so that an early return leaves no stale status for the next node here.
+    const int xeque_pai = xeque_dado[ply];
+    xeque_dado[ply] = -1;
     const bool emr_c = emr_cand[ply] != 0, emr_v = emr_visto[ply] != 0;
 
     conta_no();
@@ -87,7 +90,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     if (ply > prof_sel) prof_sel = ply;
     if (ply > 126) return avalia(pos);
 
-    const bool xeque = pos.em_xeque();
+    const bool xeque = xeque_pai >= 0 ? xeque_pai != 0 : pos.em_xeque();
     if (xeque) prof++;
 
     if (prof <= 0) {
@@ -152,6 +155,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         tt.tipo != TT_MAXIMO && ply <= 63 && livre_mate(tt.valor)) {
         const int sb = tt.valor - prof * SE_MARGEM;
         excluido[ply] = tt.lance;
+        xeque_dado[ply] = xeque;
         const int v = pesquisa(pos, sb - 1, sb, (prof - 1) / 2, ply, false);
         excluido[ply] = 0;
         if (parar.load(std::memory_order_relaxed)) return 0;
@@ -210,6 +214,11 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             if (xeque_filho < 0) xeque_filho = filho.em_xeque();
             return xeque_filho != 0;
         };
+        // The child's search, handed the check status when it is already known.
+        auto pesquisa_filho = [&](const Posicao& f, int a, int b, int p, int pl, bool n) {
+            xeque_dado[ply + 1] = std::int8_t(xeque_filho);
+            return pesquisa(f, a, b, p, pl, n);
+        };
 
         // Early move reductions: the child's flags.
         if (impar) {
@@ -262,9 +271,9 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                     continue;
                 }
                 if (prof == 3) {
-                    v = -pesquisa(filho, -alfa - 1, -alfa, 0, ply + 1, true);
+                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, 0, ply + 1, true);
                     if (!parar.load(std::memory_order_relaxed) && v > alfa)
-                        v = -pesquisa(filho, -beta, -alfa, 2, ply + 1, true);
+                        v = -pesquisa_filho(filho, -beta, -alfa, 2, ply + 1, true);
                     avaliado = true;
                 }
             }
@@ -272,7 +281,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
 
         // Early-move-reduction probe: a quick refutation of the engine's late quiet move.
         if (!avaliado && emr_sonda_possivel && !emr_usado && legais <= 5 && l != singular) {
-            v = -pesquisa(filho, -beta, -beta + 1, prof - 3, ply + 1, true);
+            v = -pesquisa_filho(filho, -beta, -beta + 1, prof - 3, ply + 1, true);
             if (parar.load(std::memory_order_relaxed)) return 0;
             if (v >= beta)
                 avaliado = true;
@@ -282,17 +291,17 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
 
         if (!avaliado) {
             if (legais == 1 || !USA_PVS) {
-                v = -pesquisa(filho, -beta, -alfa, prof - 1 + (l == singular && l != 0), ply + 1, true);
+                v = -pesquisa_filho(filho, -beta, -alfa, prof - 1 + (l == singular && l != 0), ply + 1, true);
             } else {
                 if (USA_LMR && prof > 2 && legais > 3 && tardio && !xeque && !da_xeque()) {
-                    v = -pesquisa(filho, -alfa - 1, -alfa, prof_reduzida(prof, legais, janela_nula), ply + 1, true);
+                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof_reduzida(prof, legais, janela_nula), ply + 1, true);
                     if (!parar.load(std::memory_order_relaxed) && v > alfa)
-                        v = -pesquisa(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                        v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
                 } else {
-                    v = -pesquisa(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
                 }
                 if (!parar.load(std::memory_order_relaxed) && v > alfa && v < beta)
-                    v = -pesquisa(filho, -beta, -alfa, prof - 1, ply + 1, true);
+                    v = -pesquisa_filho(filho, -beta, -alfa, prof - 1, ply + 1, true);
             }
         }
         if (parar.load(std::memory_order_relaxed)) return 0;

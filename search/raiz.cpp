@@ -76,6 +76,7 @@ void Fio::reinicia(const Posicao& raiz) {
     std::memset(killer, 0, sizeof(killer));
     std::memset(contra, 0, sizeof(contra));
     std::memset(excluido, 0, sizeof(excluido));
+    std::memset(xeque_dado, -1, sizeof(xeque_dado));
     std::memset(lance_em, 0, sizeof(lance_em));
     for (auto& lado : hist)
         for (auto& linha : lado)
