@@ -21,11 +21,13 @@ inline float banda(const u64* b, u64 mascara) {
 
 inline float limita(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
-// King-safety and band ratios of both colours, each with its numerator and denominator.
+// King-safety and band ratios of both colours, each with its numerator and denominator. The
+// ratios themselves are divided out only where they are used.
 struct Razoes {
     float num[2], den[2];    // king safety
     float bnum[2], bden[2];  // band material
-    float seg[2], bnd[2];    // the two ratios
+    float seg(int c) const { return num[c] / den[c]; }
+    float bnd(int c) const { return bnum[c] / bden[c]; }
 };
 
 Razoes razoes(const Posicao& pos, const CorKelto cor[2], const int q[2]) {
@@ -38,18 +40,14 @@ Razoes razoes(const Posicao& pos, const CorKelto cor[2], const int q[2]) {
         r.bnum[c] = banda(pos.bb + 6 * c, tres);
         r.bden[c] = banda(pos.bb + 6 * o, tres);
     }
-    r.seg[0] = r.num[0] / r.den[0];
-    r.seg[1] = r.num[1] / r.den[1];
-    r.bnd[0] = r.bnum[0] / r.bden[0];
-    r.bnd[1] = r.bnum[1] / r.bden[1];
     return r;
 }
 
 void guarda(MedidasSH& m, const CorKelto cor[2], const int mob[2], const Razoes& r) {
     for (int c = 0; c < 2; c++) {
         m.mobilidade[c] = float(mob[c]);
-        m.seguranca_rei[c] = r.seg[c];
-        m.material_banda[c] = r.bnd[c];
+        m.seguranca_rei[c] = r.seg(c);
+        m.material_banda[c] = r.bnd(c);
         m.ataque[c] = float(cor[c].atq_est);
         m.defesa[c] = float(cor[c].def_est);
         m.espaco[c] = float(cor[c].esp_est);
@@ -73,7 +71,7 @@ float termo_rei(const Razoes& r, int p) {
         x = (ln_r(r.num[0]) - ln_r(r.den[0])) - (ln_r(r.num[1]) - ln_r(r.den[1])) +
             0.5f * ((ln_r(r.bnum[0]) - ln_r(r.bden[0])) - (ln_r(r.bnum[1]) - ln_r(r.bden[1])));
     else
-        x = 0.01f * float(RATIO_PESO) * (razao_r(r.seg[0], r.seg[1]) + 0.5f * razao_r(r.bnd[0], r.bnd[1]));
+        x = 0.01f * float(RATIO_PESO) * (razao_r(r.seg(0), r.seg(1)) + 0.5f * razao_r(r.bnd(0), r.bnd(1)));
     const float y = x * float(p) * float(SH_WREI);
     if (y > 2400.0f) return 100.0f;
     const float kt = y / 24.0f;
