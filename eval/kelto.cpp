@@ -83,8 +83,7 @@ std::int64_t relevancia_posicional(const Posicao& pos, std::int64_t score) {
 
 // Material ratio, weighted by the style weight MQ.
 std::int64_t razao_material(const Posicao& pos) {
-    const float W = float(material_ln(pos.bb)), Bm = float(material_ln(pos.bb + 6));
-    return arredonda(10.0f * QuarnEval::MQ * (ln_r(W) - ln_r(Bm)));
+    return arredonda(10.0f * QuarnEval::MQ * (ln_inteiro(material_ln(pos.bb)) - ln_inteiro(material_ln(pos.bb + 6))));
 }
 
 // Mop-up: drive the bare king to a corner and bring the kings together.

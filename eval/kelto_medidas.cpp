@@ -24,6 +24,7 @@ inline float limita(float x, float lo, float hi) { return x < lo ? lo : (x > hi 
 // King-safety and band ratios of both colours, each with its numerator and denominator. The
 // ratios themselves are divided out only where they are used.
 struct Razoes {
+    int inum[2], iden[2];    // king safety, whole
     float num[2], den[2];    // king safety
     float bnum[2], bden[2];  // band material
     float seg(int c) const { return num[c] / den[c]; }
@@ -34,8 +35,10 @@ Razoes razoes(const Posicao& pos, const CorKelto cor[2], const int q[2]) {
     Razoes r;
     for (int c = 0; c < 2; c++) {
         const int o = c ^ 1, k = cor[c].k;
-        r.num[c] = float(popcount(zona_rei[k] & ~bit(k) & cor[c].mapa) + cor[c].escudo + q[c] + 3);
-        r.den[c] = float(popcount(zona_rei[k] & cor[o].mapa) + 3 + cor[o].total_ataque);
+        r.inum[c] = popcount(zona_rei[k] & ~bit(k) & cor[c].mapa) + cor[c].escudo + q[c] + 3;
+        r.iden[c] = popcount(zona_rei[k] & cor[o].mapa) + 3 + cor[o].total_ataque;
+        r.num[c] = float(r.inum[c]);
+        r.den[c] = float(r.iden[c]);
         const u64 tres = coluna_bb[k & 7] | colunas_vizinhas[k & 7];
         r.bnum[c] = banda(pos.bb + 6 * c, tres);
         r.bden[c] = banda(pos.bb + 6 * o, tres);
@@ -54,11 +57,12 @@ void guarda(MedidasSH& m, const CorKelto cor[2], const int mob[2], const Razoes&
     }
 }
 
-// Shashin mobility term, in [-100, 100].
-float termo_mobilidade(float mW, float mB) {
+// Shashin mobility term, in [-100, 100], from the mobility counts with their 3 added.
+float termo_mobilidade(int iW, int iB) {
+    const float mW = float(iW), mB = float(iB);
     float m;
     if (LOG_FORMA == 0)
-        m = float(SH_WMOB) * (ln_r(mW) - ln_r(mB));
+        m = float(SH_WMOB) * (ln_inteiro(iW) - ln_inteiro(iB));
     else
         m = razao_r(mW, mB) * 0.01f * float(SH_WMOB) * float(RATIO_PESO);
     return limita(m, -100.0f, 100.0f);
@@ -68,7 +72,7 @@ float termo_mobilidade(float mW, float mB) {
 float termo_rei(const Razoes& r, int p) {
     float x;
     if (LOG_FORMA == 0)
-        x = (ln_r(r.num[0]) - ln_r(r.den[0])) - (ln_r(r.num[1]) - ln_r(r.den[1])) +
+        x = (ln_inteiro(r.inum[0]) - ln_inteiro(r.iden[0])) - (ln_inteiro(r.inum[1]) - ln_inteiro(r.iden[1])) +
             0.5f * ((ln_r(r.bnum[0]) - ln_r(r.bden[0])) - (ln_r(r.bnum[1]) - ln_r(r.bden[1])));
     else
         x = 0.01f * float(RATIO_PESO) * (razao_r(r.seg(0), r.seg(1)) + 0.5f * razao_r(r.bnd(0), r.bnd(1)));
@@ -101,8 +105,9 @@ std::int64_t termo_estilo(const CorKelto cor[2]) {
 }
 
 // Moves-mobility term, in [-150, 150].
-std::int64_t termo_lances(const ChavesKelto& ch, float mW, float mB) {
-    const float d = LOG_FORMA == 0 ? ln_r(mW) - ln_r(mB) : razao_r(mW, mB) * float(RATIO_PESO) * 0.01f;
+std::int64_t termo_lances(const ChavesKelto& ch, int iW, int iB) {
+    const float mW = float(iW), mB = float(iB);
+    const float d = LOG_FORMA == 0 ? ln_inteiro(iW) - ln_inteiro(iB) : razao_r(mW, mB) * float(RATIO_PESO) * 0.01f;
     return arredonda(limita(ch.M * float(MOB_LANCES) * d, -150.0f, 150.0f));
 }
 
@@ -116,7 +121,7 @@ std::int64_t kelto_medidas(const Posicao& pos, const ChavesKelto& ch, const CorK
         q[c] = popcount(ataques_rei[cor[c].k] & ~pos.ocupacao[c] & ~cor[c ^ 1].mapa);
         mob[c] = cor[c].n_lances + q[c];
     }
-    const float mW = float(mob[0]) + 3.0f, mB = float(mob[1]) + 3.0f;
+    const int mW = mob[0] + 3, mB = mob[1] + 3;
     std::int64_t soma = 0;
     if (ch.razoes) {
         const Razoes r = razoes(pos, cor, q);

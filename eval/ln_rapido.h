@@ -13,6 +13,12 @@ inline float ln_r(float x) {
     return std::log(x);
 }
 
+// ln_r of a whole number: its interpolation adds exactly zero, so the table entry is the value.
+inline float ln_inteiro(int i) {
+    if (i >= 1 && i < 16384) return LN_T[i];
+    return std::log(float(i));
+}
+
 inline float razao_r(float a, float b) {
     if (a >= b) return a / b - 1.0f;
     return 1.0f - b / a;
