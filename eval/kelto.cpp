@@ -1,5 +1,7 @@
 #include <algorithm>
+#ifndef __clang__  // clang takes -ffp-contract=off from the command line alone
 #pragma GCC optimize("fp-contract=off")
+#endif
 #include "eval/kelto.h"
 #include <cmath>
 #include <cstdint>
