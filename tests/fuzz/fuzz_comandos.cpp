@@ -33,7 +33,7 @@ namespace {
 constexpr int PROF_MAX = 3;             // perft and search depth
 constexpr int HASH_MAX = 16;            // megabytes
 constexpr std::int64_t DURO_MAX = 60;   // hard time limit of a search without depth, ms
-constexpr int PESADOS_MAX = 24;         // costly commands per input
+constexpr int PESADOS_MAX = 12;         // costly commands per input
 constexpr std::size_t ENTRADA_MAX = 1 << 19;
 
 Posicao pos;
@@ -274,7 +274,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         }
         if (cmd == "go" || cmd == "perft" || cmd == "setoption" || cmd == "ucinewgame")
             if (++pesados > PESADOS_MAX) break;
-        if (!trata_comando(pos, linha)) break;
+        const bool continua = trata_comando(pos, linha);
+        // Whatever the line, the engine keeps a position it can play from.
+        if (!posicao_utilizavel(pos) || n_historico < 0 || n_historico >= MAX_HISTORICO) std::abort();
+        if (!continua) break;
     }
     // Whatever is left unread belongs to this input only.
     while (linha_disponivel() && le_linha(linha)) {
