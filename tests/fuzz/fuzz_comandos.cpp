@@ -4,14 +4,19 @@
 // the platform layer's line reader, so that the input poller of "go" sees the lines that
 // follow it. The write end stays open, so input never ends and the loop stops when every
 // line has been read. Work per input is bounded here, in the target: perft and search depth,
-// search time, hash size and the number of costly commands. Output goes to /dev/null.
+// search time, hash size and the number of costly commands; a search that still runs after
+// a second and a half (a quiescence explosion at depth 3) is sent "stop", as a GUI would,
+// and no line starts after four seconds.
+// Output goes to /dev/null.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "board/fen.h"
 #include "board/lances.h"
@@ -35,6 +40,10 @@ constexpr int HASH_MAX = 16;            // megabytes
 constexpr std::int64_t DURO_MAX = 60;   // hard time limit of a search without depth, ms
 constexpr int PESADOS_MAX = 12;         // costly commands per input
 constexpr std::size_t ENTRADA_MAX = 1 << 19;
+constexpr std::int64_t GO_MAX_MS = 1500;
+constexpr std::int64_t ENTRADA_MAX_MS = 4000;  // no further line after this
+
+std::atomic<std::int64_t> go_desde{-1};  // start of the running go command, ms; -1 = none
 
 Posicao pos;
 int escrita = -1;  // write end of the pipe on fd 0
@@ -219,6 +228,19 @@ void repoe_estado() {
     sair_depois = false;
 }
 
+// Sends "stop" once to a go command that has run too long.
+void vigia() {
+    std::int64_t parado = -1;
+    for (;;) {
+        dorme_ms(50);
+        const std::int64_t desde = go_desde.load();
+        if (desde >= 0 && desde != parado && agora_ms() - desde > GO_MAX_MS) {
+            if (::write(escrita, "stop\n", 5) != 5) std::abort();
+            parado = desde;
+        }
+    }
+}
+
 void inicia() {
     const int nulo = ::open("/dev/null", O_WRONLY);
     if (nulo < 0 || ::dup2(nulo, 1) < 0) std::abort();
@@ -235,6 +257,7 @@ void inicia() {
     tt_aloca(1);
     HASH_MB = 1;
     livro_carrega_interno();
+    std::thread(vigia).detach();
 }
 
 }  // namespace
@@ -251,8 +274,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     escreve_tubo("\n", 1);  // no partial line may stay behind for the next input
 
     int pesados = 0;
+    const std::int64_t inicio = agora_ms();
     std::string linha;
-    for (;;) {
+    while (agora_ms() - inicio < ENTRADA_MAX_MS) {
         // The main loop: queued lines first, then standard input while a line is there.
         if (!pendentes.empty()) {
             linha = pendentes.front();
@@ -274,7 +298,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         }
         if (cmd == "go" || cmd == "perft" || cmd == "setoption" || cmd == "ucinewgame")
             if (++pesados > PESADOS_MAX) break;
+        if (cmd == "go") go_desde.store(agora_ms());
         const bool continua = trata_comando(pos, linha);
+        go_desde.store(-1);
         // Whatever the line, the engine keeps a position it can play from.
         if (!posicao_utilizavel(pos) || n_historico < 0 || n_historico >= MAX_HISTORICO) std::abort();
         if (!continua) break;

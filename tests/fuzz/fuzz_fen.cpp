@@ -60,7 +60,9 @@ void pesquisa_2(const Posicao& raiz) {
     prof_maxima_pedida = 2;
     t_inicio.store(agora_ms());
     t_suave.store(-1);
-    t_duro.store(-1);
+    // Some positions make the material quiescence explode even at depth 2: a hard limit
+    // keeps one input below a second or so.
+    t_duro.store(1000);
     Fio* f = fios[0];
     f->id = 0;
     f->principal = true;
