@@ -1,13 +1,14 @@
-// Writes the golden file of evaluation values. Run it only on code whose values are the
-// reference: the identity test compares every later build with what it wrote.
-// Usage: gera_valores <positions file> <golden file>
+// Writes the golden files of evaluation values and of the start-up tables. Run it only on code
+// whose values are the reference: the identity tests compare every later build with them.
+// Usage: gera_valores <positions file> <values file> <tables file>
 #include <cstdio>
 #include <fstream>
+#include "tabelas.h"
 #include "valores.h"
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: gera_valores <positions file> <golden file>\n");
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: gera_valores <positions file> <values file> <tables file>\n");
         return 2;
     }
     std::vector<CasoValores> casos;
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
     const TabelaValores t = calcula_valores(casos);
     std::ofstream out(argv[2]);
     escreve_valores(out, casos, t);
+    std::ofstream tab(argv[3]);
+    for (const std::string& l : linhas_tabelas()) tab << l << '\n';
     std::fprintf(stderr, "%zu positions, %zu values each\n", casos.size(), t.colunas.size());
-    return out ? 0 : 1;
+    return out && tab ? 0 : 1;
 }

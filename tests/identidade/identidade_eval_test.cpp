@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <sstream>
+#include "tabelas.h"
 #include "valores.h"
 
 namespace {
@@ -35,6 +36,18 @@ TEST(IdentidadeEval, ValoresDoFicheiro) {
         }
     }
     EXPECT_EQ(diferentes, 0) << "first differences:" << primeiros.str();
+}
+
+TEST(IdentidadeTabelas, MagicosEChavesDoInicio) {
+    prepara_valores();
+    std::ifstream in(DADOS + "/tabelas_inicio.txt");
+    ASSERT_TRUE(in) << "missing " << DADOS << "/tabelas_inicio.txt";
+    std::vector<std::string> esperado;
+    for (std::string l; std::getline(in, l);)
+        if (!l.empty()) esperado.push_back(l);
+    const std::vector<std::string> agora = linhas_tabelas();
+    ASSERT_EQ(agora.size(), esperado.size());
+    for (std::size_t i = 0; i < agora.size(); i++) ASSERT_EQ(agora[i], esperado[i]) << "line " << i + 1;
 }
 
 }  // namespace

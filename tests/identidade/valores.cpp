@@ -21,7 +21,7 @@
 
 namespace {
 
-// What a setting records besides nothing.
+// What a setting records.
 enum : unsigned {
     KELTO = 1,         // avalia_kelto of the position and of its child
     RAIZ = 2,          // the combined value and style coordinate of the root analysis
