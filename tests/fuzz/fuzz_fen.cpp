@@ -1,7 +1,9 @@
 // Fuzz target: the FEN reader, then, on a position the position command would accept,
 // move generation, every move made, exchange evaluation, insufficient material, the three
 // evaluations and a depth-2 search. Positions reached by a legal move are checked to keep
-// the invariants the engine relies on.
+// the invariants the engine relies on. The FEN reader ignores what follows the six fields,
+// so the input's length picks the search's leaf evaluation and quiescence, as the options
+// "Evaluation" and "Leaf quiescence" would.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/pesquisa.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
 #include "uci/jogo.h"
@@ -131,6 +134,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         unsigned lido = 0;
         exige(texto_para_lance(pos, lance_txt(pos, m), lido));
     }
+    AVAL_MODO = int(tamanho % 3);
+    QS_QUARN = (tamanho / 3) % 2 == 0;
     pesquisa_2(pos);
+    AVAL_MODO = 1;
+    QS_QUARN = true;
     return 0;
 }
