@@ -7,6 +7,10 @@
 constexpr int MAX_FIOS = 8;
 constexpr int MAX_PLY = 128;
 constexpr int MAX_CHAVES = 1152;
+// Nodes between two tests of the hard time limit.
+constexpr std::uint64_t INTERVALO_TESTE = 2048;
+// Under a node limit, the longest step between two looks at it.
+constexpr std::uint64_t INTERVALO_NOS = 256;
 
 extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 
@@ -27,6 +31,8 @@ struct Fio {
     Lance melhor;
     // Written only by this worker (relaxed), read by the reporting worker at any time.
     std::atomic<std::uint64_t> nos;
+    // Node count at which conta_no next tests the limits.
+    std::uint64_t proximo_teste;
     std::int32_t prof_sel;
 
     u64 chaves[MAX_CHAVES];
@@ -62,8 +68,15 @@ struct Fio {
     void reinicia(const Posicao& raiz);
 
     // The node counter step shared by every search function: counts the node and, every
-    // 2048 nodes, applies the hard time limit.
-    void conta_no();
+    // 2048 nodes, applies the hard time limit; under a node limit it tests more often,
+    // the closer the limit the finer.
+    void conta_no() {
+        const std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
+        nos.store(n, std::memory_order_relaxed);
+        if (n >= proximo_teste) testa_limites(n);
+    }
+    // Hard time limit and node limit at node count n; sets the next test.
+    void testa_limites(std::uint64_t n);
 };
 
 extern Fio* fios[MAX_FIOS];

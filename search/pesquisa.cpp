@@ -1,15 +1,15 @@
 // Principal variation search of the interior nodes, with its pruning, reductions and extensions.
 #include "search/pesquisa.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "eval/kelto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/tt.h"
-#include "uci/jogo.h"
 
 bool USA_PVS = true;
 bool NULL_MOVE = true;

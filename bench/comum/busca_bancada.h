@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "eval/contexto.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
@@ -11,7 +12,6 @@
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/tt.h"
-#include "uci/jogo.h"
 
 namespace bancada {
 

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -19,24 +20,26 @@
 #include <thread>
 
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "board/posicao.h"
 #include "book/livro.h"
+#include "eval/estilo.h"
 #include "eval/logaritmo.h"
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
-#include "quarn/estilo.h"
 #include "search/controlo.h"
 #include "search/smp.h"
 #include "search/tempo.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 #include "uci/opcoes.h"
 
 namespace {
 
 constexpr int PROF_MAX = 3;             // perft and search depth
 constexpr int HASH_MAX = 16;            // megabytes
+constexpr std::int64_t NOS_MAX = 20000;  // node limit of a search without a small depth
 constexpr std::int64_t DURO_MAX = 60;   // hard time limit of a search without depth, ms
 constexpr int PESADOS_MAX = 12;         // costly commands per input
 constexpr std::size_t ENTRADA_MAX = 1 << 19;
@@ -102,6 +105,8 @@ int perft_max() {
 struct Go {
     std::int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movetime = -1;
     std::int32_t movestogo = 0;
+    std::int64_t nos = 0;
+    std::int32_t mate = 0;
     int prof = 0;
     bool infinito = false, ponder = false, perft = false;
     int prof_perft = 1;
@@ -129,6 +134,10 @@ Go le_go(const std::string& linha) {
             args >> g.movetime;
         } else if (tok == "depth") {
             args >> g.prof;
+        } else if (tok == "nodes") {
+            if (args >> g.nos) g.nos = std::max<std::int64_t>(g.nos, 1);
+        } else if (tok == "mate") {
+            args >> g.mate;
         } else if (tok == "infinite") {
             g.infinito = true;
         } else if (tok == "ponder") {
@@ -139,12 +148,17 @@ Go le_go(const std::string& linha) {
             return g;
         }
     }
+    if (g.mate > 0) {
+        const int teto = 2 * std::min(g.mate, 63);
+        g.prof = g.prof > 0 ? std::min(g.prof, teto) : teto;
+    }
     return g;
 }
 
 // True when the search this line starts ends by itself within the bounds.
 bool go_limitado(const Go& g) {
     if (g.perft) return g.prof_perft <= perft_max();
+    if (g.nos >= 1 && g.nos <= NOS_MAX) return true;
     if (g.prof >= 1) return g.prof <= PROF_MAX;
     if (g.infinito || g.ponder) return false;
     // A clock search: its hard limit, as the go command would compute it.

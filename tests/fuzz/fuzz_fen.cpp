@@ -12,6 +12,7 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "board/posicao.h"
 #include "board/see.h"
@@ -26,7 +27,6 @@
 #include "search/pesquisa.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 

@@ -7,12 +7,11 @@
 #include <string>
 
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "board/posicao.h"
 #include "book/livro.h"
-#include "search/controlo.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 
@@ -75,9 +74,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
     livro_iniciado = true;
     livro_sorte = 0x5EED;
     OWN_BOOK = true;
-    prof_maxima_pedida = 0;
-    modo_infinito.store(false);
-    modo_ponder.store(false);
     jogo_desde_inicio = true;
 
     int provadas = 0;
@@ -88,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dados, std::size_t tam
         lances_jogo = chave;
         for (int i = 0; i < SORTEIOS; i++) {
             Lance lance = 0;
-            if (!livro_sonda(pos, lance)) continue;
+            if (!livro_sonda(pos, PedidoGo{}, lance)) continue;
             // A book move is a legal move of the position.
             Posicao filho;
             executa_lance(pos, filho, lance);
