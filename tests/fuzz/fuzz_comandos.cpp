@@ -3,11 +3,10 @@
 // The lines reach the engine as they do in play: through a pipe on standard input, read by
 // the platform layer's line reader, so that the input poller of "go" sees the lines that
 // follow it. The write end stays open, so input never ends and the loop stops when every
-// line has been read. Work per input is bounded here, in the target: perft and search depth,
-// search time, hash size and the number of costly commands; a search that still runs after
-// a second and a half (a quiescence explosion at depth 3) is sent "stop", as a GUI would,
-// and no line starts after four seconds.
-// Output goes to /dev/null.
+// line has been read. Work per input is bounded here, in the target: perft and search
+// depth, search time or nodes, hash size and the number of costly commands; a search that
+// still runs after a second and a half (a quiescence explosion at depth 3) is sent "stop",
+// as a GUI would, and no line starts after four seconds. Output goes to /dev/null.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -37,13 +36,13 @@
 
 namespace {
 
-constexpr int PROF_MAX = 3;             // perft and search depth
-constexpr int HASH_MAX = 16;            // megabytes
-constexpr std::int64_t NOS_MAX = 20000;  // node limit of a search without a small depth
-constexpr std::int64_t DURO_MAX = 60;   // hard time limit of a search without depth, ms
-constexpr int PESADOS_MAX = 12;         // costly commands per input
-constexpr std::size_t ENTRADA_MAX = 1 << 19;
-constexpr std::int64_t GO_MAX_MS = 1500;
+constexpr int PROF_MAX = 3;                    // perft and search depth
+constexpr int HASH_MAX = 16;                   // megabytes
+constexpr std::int64_t NOS_MAX = 20000;        // node limit of a search without a small depth
+constexpr std::int64_t DURO_MAX = 60;          // hard time limit of a clock search, ms
+constexpr int PESADOS_MAX = 12;                // costly commands per input
+constexpr std::size_t ENTRADA_MAX = 1 << 19;   // bytes of an input that are used
+constexpr std::int64_t GO_MAX_MS = 1500;       // a go running longer is sent "stop"
 constexpr std::int64_t ENTRADA_MAX_MS = 4000;  // no further line after this
 
 std::atomic<std::int64_t> go_desde{-1};  // start of the running go command, ms; -1 = none
