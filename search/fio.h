@@ -100,13 +100,15 @@ int pontua_simples(const Posicao& pos, Lance l);
 void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
 inline void seleciona(ListaLances& lista, int* pontos, int i) {
-    // The best score first, in a loop without branches, then its first place.
+    // The best score and its first place in one loop without branches.
     const int n = lista.n;
-    int m = pontos[i];
-    for (int j = i + 1; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
-    if (pontos[i] == m) return;
-    int b = i + 1;
-    while (pontos[b] != m) b++;
+    int m = pontos[i], b = i;
+    for (int j = i + 1; j < n; j++) {
+        const bool maior = pontos[j] > m;
+        m = maior ? pontos[j] : m;
+        b = maior ? j : b;
+    }
+    if (b == i) return;
     const unsigned l = lista.lances[i];
     lista.lances[i] = lista.lances[b];
     lista.lances[b] = l;
