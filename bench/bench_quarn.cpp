@@ -11,7 +11,7 @@
 #include "eval/contexto.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"

@@ -5,115 +5,32 @@
 #include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include "board/fen.h"
-#include "eval/contexto.h"
-#include "eval/shashin.h"
-#include "platform/plataforma.h"
-#include "search/controlo.h"
-#include "search/fio.h"
-#include "search/pesquisa.h"
-#include "search/tt.h"
+#include "bench/comum/busca_bancada.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
-
-namespace {
-
-const char* const FENS[] = {
-    // Openings.
-    "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
-    "rnbqkbnr/pp1ppppp/8/2p5/4P3/8/PPPP1PPP/RNBQKBNR w KQkq c6 0 2",
-    "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3",
-    "rnbqkb1r/pp2pppp/3p1n2/8/3NP3/8/PPP2PPP/RNBQKB1R w KQkq - 1 5",
-    "rnbqk2r/ppppppbp/5np1/8/2PP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4",
-    "r1bqk2r/pppp1ppp/2n2n2/2b1p3/2B1P3/3P1N2/PPP2PPP/RNBQK2R b KQkq - 0 5",
-    "r1bqk2r/pp1nbppp/2p1pn2/3p4/2PP4/2N1PN2/PP3PPP/R1BQKB1R w KQkq - 2 7",
-    "rnbqk2r/pppp1ppp/4pn2/8/1bPP4/2N5/PP2PPPP/R1BQKBNR w KQkq - 2 4",
-    // Middlegames.
-    "r1bq1rk1/pp2ppbp/2np1np1/8/3NP3/2N1BP2/PPPQ2PP/R3KB1R w KQ - 3 9",
-    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
-    "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-    "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-    "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-    "2kr3r/ppp2ppp/2n1b3/2b1p3/4P3/2NB1N2/PPP2PPP/R1B2RK1 w - - 4 11",
-    "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w - - 0 11",
-    "r1bqr1k1/pp1n1pbp/2pp1np1/4p3/2PPP3/2N2NP1/PP3PBP/R1BQR1K1 w - - 0 10",
-    "r1b2rk1/2q1bppp/p2p1n2/np2p3/3PP3/2P2N1P/PPB2PP1/RNBQR1K1 w - - 1 12",
-    "2kr3r/pp1q1ppp/5n2/1Nb5/2Pp1B2/7Q/P4PPP/1R3RK1 w - - 0 1",
-    "1rbq1rk1/p1b1nppp/1p2p3/8/1B1pN3/P2B4/1P3PPP/2RQ1R1K w - - 0 1",
-    "r4rk1/pp1b1ppp/2n1p3/q2pP3/3P4/P1P2N2/2Q2PPP/R1B2RK1 w - - 1 14",
-    "4rrk1/pp3ppp/3q4/3p4/3n4/P2B4/1PQ2PPP/R4RK1 w - - 0 18",
-    "6k1/p3q2p/1nr3pB/8/3Q1P2/6P1/PP5P/3R2K1 b - - 0 1",
-    // Endgames.
-    "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
-    "2r3k1/pppR1pp1/4p3/4P1P1/5P2/1P4K1/P1P5/8 w - - 0 1",
-    "8/pp3k2/2p5/3p4/3P4/2P5/PP3K2/8 w - - 0 30",
-    "8/8/1p6/1P1k4/3P4/4K3/8/8 b - - 0 45",
-    "8/8/4kpp1/3p1b2/p6P/2B5/6P1/6K1 b - - 0 47",
-    "6k1/6p1/6Pp/ppp5/3pn2P/1P3K2/1PP2P2/3N4 b - - 0 1",
-    "8/3k4/8/8/8/8/4KP2/8 w - - 0 1",
-    "8/8/8/8/5k2/8/3RK3/6r1 w - - 0 1",
-    "5k2/8/8/8/8/8/1q6/R3K3 w - - 0 1",
-    "8/5pk1/6p1/8/8/6P1/5PK1/3R4 w - - 0 1",
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
     const int prof = argc > 1 ? std::atoi(argv[1]) : 8;
-    const std::string sem = argc > 2 ? std::string(",") + argv[2] + "," : "";
-    auto desliga = [&](const char* nome) {
-        return sem.find(std::string(",") + nome + ",") != std::string::npos || sem.find(",all,") != std::string::npos;
-    };
-    if (desliga("rfp")) USA_RFP = false;
-    if (desliga("fut")) USA_FUT = false;
-    if (desliga("lmp")) USA_LMP = false;
-    if (desliga("vert")) FILTRO_VERTICAL = false;
-    if (desliga("emr")) USA_EMR = false;
-    if (desliga("lmr")) USA_LMR = false;
-    if (desliga("se")) USA_SE = false;
-    if (sem.find(",null,") != std::string::npos) NULL_MOVE = false;
-    if (sem.find(",pvs,") != std::string::npos) USA_PVS = false;
+    bancada::ajusta_tecnicas(argc > 2 ? argv[2] : "");
     // Info lines go to /dev/null; figures go to standard error.
     const int nulo = open("/dev/null", O_WRONLY);
     dup2(nulo, 1);
 
     Posicao pos;
     inicia_motor(pos);
-    aloca_fios();
-    N_THREADS = 1;
-    Fio* f = fios[0];
-    f->id = 0;
-    f->principal = true;
-    f->desvio = 0;
+    bancada::prepara_busca();
     std::uint64_t nos = 0;
     std::int64_t tempo = 0;
-    const int n = int(sizeof FENS / sizeof *FENS);
-    for (int i = 0; i < n; i++) {
-        le_fen(pos, FENS[i]);
-        n_historico = 0;
-        historico_jogo[0] = pos.chave();
-        tt_limpa();
-        fios_limpa_historia();
-        contexto_raiz(pos);
-        shashin_raiz(pos);
-        parar = false;
-        modo_infinito = false;
-        modo_ponder = false;
-        prof_maxima_pedida = prof;
-        t_suave = -1;
-        t_duro = -1;
-        t_inicio = agora_ms();
-        f->pensa(pos);
-        const std::int64_t t = agora_ms() - t_inicio;
-        tempo += t;
-        nos += f->nos.load();
-        std::fprintf(stderr, "%2d %12llu nodes %7lld ms  %s\n", i + 1, (unsigned long long)f->nos.load(),
-                     (long long)t, FENS[i]);
+    for (int i = 0; i < bancada::N_FENS_BUSCA; i++) {
+        const char* fen = bancada::FENS_BUSCA[i];
+        const bancada::ResultadoBancada r = bancada::busca_bancada(fen, prof);
+        tempo += r.ms;
+        nos += r.nos;
+        std::fprintf(stderr, "%2d %12llu nodes %7lld ms  %s\n", i + 1, (unsigned long long)r.nos, (long long)r.ms, fen);
     }
     std::fprintf(stderr, "switched off: %s\n", argc > 2 ? argv[2] : "none");
-    std::fprintf(stderr, "depth %d, %d positions\nsignature (total nodes): %llu\ntime %lld ms, nps %.0f\n", prof, n,
-                 (unsigned long long)nos, (long long)tempo, double(nos) * 1000.0 / double(tempo > 0 ? tempo : 1));
+    std::fprintf(stderr, "depth %d, %d positions\nsignature (total nodes): %llu\ntime %lld ms, nps %.0f\n", prof,
+                 bancada::N_FENS_BUSCA, (unsigned long long)nos, (long long)tempo,
+                 double(nos) * 1000.0 / double(tempo > 0 ? tempo : 1));
     return 0;
 }

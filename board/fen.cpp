@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include "board/ataques.h"
+#include "board/lances.h"
 #include "platform/plataforma.h"
 
 bool CHESS960 = false;
@@ -136,6 +137,30 @@ std::string lance_txt(const Posicao&, unsigned lance) {
     std::string t = casa_txt(de) + casa_txt(para);
     if (lance_tipo(lance) == LANCE_PROMOCAO) t += "nbrq"[lance_promo(lance)];
     return t;
+}
+
+bool texto_para_lance(const Posicao& pos, const std::string& texto, unsigned& lance) {
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    Posicao filho;
+    for (int i = 0; i < lista.n; i++) {
+        const unsigned m = lista.lances[i];
+        executa_lance(pos, filho, m);
+        if (!lance_legal(filho)) continue;
+        bool igual = lance_txt(pos, m) == texto;
+        if (!igual && lance_tipo(m) == LANCE_ROQUE) {
+            // Both castling notations are accepted whatever the mode.
+            CHESS960 = !CHESS960;
+            igual = lance_txt(pos, m) == texto;
+            CHESS960 = !CHESS960;
+        }
+        if (igual) {
+            lance = m;
+            return true;
+        }
+    }
+    return false;
 }
 
 void mostra(const Posicao& pos) {

@@ -1,9 +1,83 @@
 #pragma once
 // Pseudo-legal move generation, copy-make and the legality test.
+#include "board/ataques.h"
 #include "board/posicao.h"
 
 // Appends at lista.n: the caller sets lista.n = 0 first.
 void gera_lances(const Posicao& pos, ListaLances& lista, bool so_capturas);
 void gera_promocoes(ListaLances& lista, int de, int para);
-void executa_lance(const Posicao& de, Posicao& para, unsigned lance);
-bool lance_legal(const Posicao& pos);
+
+// Make-move and the legality test are inline: perft and the search call them at every node.
+inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
+    // Every field is computed from the source record and only written to the copy.
+    p = s;
+    const int de = lance_de(lance), para = lance_para(lance), tipo = lance_tipo(lance);
+    const int lado = s.vez, outro = 1 - lado;
+    const int movida = s.tabuleiro[de];
+    p.ep = -1;
+    p.regra50 = s.regra50 + 1;
+    p.vez = outro;
+    p.num_lance = s.num_lance + lado;
+
+    if (tipo == LANCE_ROQUE) {
+        const bool curto = de < para;
+        const int rei = lado * 6 + REI, torre = lado * 6 + TORRE;
+        const int kd = (curto ? 6 : 2) + 56 * lado, rd = (curto ? 5 : 3) + 56 * lado;
+        p.tabuleiro[de] = VAZIO;
+        p.tabuleiro[para] = VAZIO;
+        p.tabuleiro[kd] = std::int8_t(rei);
+        p.tabuleiro[rd] = std::int8_t(torre);
+        p.bb[rei] = s.bb[rei] ^ bit(de) ^ bit(kd);
+        p.bb[torre] = s.bb[torre] ^ bit(para) ^ bit(rd);
+        p.ocupacao[lado] = s.ocupacao[lado] ^ bit(de) ^ bit(para) ^ bit(kd) ^ bit(rd);
+        p.chave_pecas = s.chave_pecas ^ zob_peca[rei][de] ^ zob_peca[rei][kd] ^ zob_peca[torre][para] ^
+                        zob_peca[torre][rd];
+        p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
+        return;
+    }
+    u64 chave = s.chave_pecas;
+    const int capturada = s.tabuleiro[para];
+    if (capturada != VAZIO) {
+        p.bb[capturada] = s.bb[capturada] ^ bit(para);
+        p.ocupacao[outro] = s.ocupacao[outro] ^ bit(para);
+        chave ^= zob_peca[capturada][para];
+        p.regra50 = 0;
+    } else if (tipo == LANCE_EP) {
+        const int atras = lado == 0 ? para - 8 : para + 8;
+        const int peao = outro * 6 + PEAO;
+        p.bb[peao] = s.bb[peao] ^ bit(atras);
+        p.ocupacao[outro] = s.ocupacao[outro] ^ bit(atras);
+        p.tabuleiro[atras] = VAZIO;
+        chave ^= zob_peca[peao][atras];
+    }
+    if (tipo == LANCE_PROMOCAO) {
+        const int posta = lado * 6 + lance_promo(lance) + 1;
+        p.bb[movida] = s.bb[movida] ^ bit(de);
+        p.bb[posta] = s.bb[posta] ^ bit(para);
+        p.tabuleiro[para] = std::int8_t(posta);
+        chave ^= zob_peca[movida][de] ^ zob_peca[posta][para];
+    } else {
+        p.bb[movida] = s.bb[movida] ^ bit(de) ^ bit(para);
+        p.tabuleiro[para] = std::int8_t(movida);
+        chave ^= zob_peca[movida][de] ^ zob_peca[movida][para];
+    }
+    p.ocupacao[lado] = s.ocupacao[lado] ^ (bit(de) | bit(para));
+    p.tabuleiro[de] = VAZIO;
+    p.chave_pecas = chave;
+
+    const int tipo_peca = movida - lado * 6;
+    if (tipo_peca == PEAO) {
+        p.regra50 = 0;
+        if (de - para == 16 || para - de == 16) p.ep = (de + para) / 2;
+    } else if (tipo_peca == REI) {
+        p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
+    }
+    // A rook that moves or is captured on its castling square takes its right with it.
+    for (int i = 0; i < 4; i++)
+        if (s.roque[i] == de || s.roque[i] == para) p.roque[i] = -1;
+}
+
+inline bool lance_legal(const Posicao& p) {
+    const int s = p.vez;
+    return !casa_atacada(p, casa_rei(p, 1 - s), s, p.ocupacao[0] | p.ocupacao[1]);
+}

@@ -4,7 +4,10 @@
 #include "board/lances.h"
 #include "platform/plataforma.h"
 
-std::uint64_t perft(const Posicao& pos, int profundidade) {
+namespace {
+
+// The last ply: each move is still made and tested, the count taken without a branch.
+inline std::uint64_t folhas(const Posicao& pos) {
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
@@ -12,8 +15,30 @@ std::uint64_t perft(const Posicao& pos, int profundidade) {
     Posicao filho;
     for (int i = 0; i < lista.n; i++) {
         executa_lance(pos, filho, lista.lances[i]);
-        if (!lance_legal(filho)) continue;
-        total += profundidade < 2 ? 1 : perft(filho, profundidade - 1);
+        total += lance_legal(filho);
+    }
+    return total;
+}
+
+}  // namespace
+
+std::uint64_t perft(const Posicao& pos, int profundidade) {
+    if (profundidade < 2) return folhas(pos);
+    ListaLances lista;
+    lista.n = 0;
+    gera_lances(pos, lista, false);
+    std::uint64_t total = 0;
+    Posicao filho;
+    if (profundidade == 2) {
+        for (int i = 0; i < lista.n; i++) {
+            executa_lance(pos, filho, lista.lances[i]);
+            if (lance_legal(filho)) total += folhas(filho);
+        }
+        return total;
+    }
+    for (int i = 0; i < lista.n; i++) {
+        executa_lance(pos, filho, lista.lances[i]);
+        if (lance_legal(filho)) total += perft(filho, profundidade - 1);
     }
     return total;
 }

@@ -68,4 +68,17 @@ inline u64 xorshift_passo(u64& x) {
     return x * 0x2545F4914F6CDD1DULL;
 }
 inline u64 aleatorio64() { return xorshift_passo(aleatorio_estado); }
+// The state `passos` steps of xorshift_passo later, without taking them: the state
+// update is linear over GF(2), so a jump is a product of precomputed matrices.
+u64 salta_estado(u64 estado, u64 passos);
+// One jump of a fixed length, built once and applied in at most 64 operations.
+struct SaltoFixo {
+    u64 imagem[64];  // where each single-bit state lands
+    explicit SaltoFixo(u64 passos);
+    u64 aplica(u64 estado) const {
+        u64 r = 0;
+        for (; estado; estado &= estado - 1) r ^= imagem[std::countr_zero(estado)];
+        return r;
+    }
+};
 void inicia_zobrist();

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/fen.h"
+#include "board/jogo.h"
 #include "platform/plataforma.h"
-#include "search/controlo.h"
-#include "uci/jogo.h"
 
 extern const char LIVRO_INTERNO_DADOS[];
 extern const std::size_t LIVRO_INTERNO_TAMANHO;
@@ -139,10 +139,8 @@ std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes) {
     return opcoes.size() - 1;  // unreachable while every weight is at least 1
 }
 
-bool livro_sonda(const Posicao& pos, Lance& lance) {
-    if (!OWN_BOOK || !jogo_desde_inicio || modo_infinito.load() || modo_ponder.load() ||
-        prof_maxima_pedida > 0)
-        return false;
+bool livro_sonda(const Posicao& pos, const PedidoGo& pedido, Lance& lance) {
+    if (!OWN_BOOK || !jogo_desde_inicio || pedido.infinito || pedido.ponder || pedido.prof > 0) return false;
 
     if (!livro_iniciado) {
         std::string d = livro_pasta_exe();

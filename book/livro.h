@@ -31,5 +31,13 @@ bool livro_carrega_ficheiro(const std::string& caminho);
 void livro_opcao(const std::string& valor);
 // Index of the option drawn by weight from a non-empty list; advances livro_sorte.
 std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes);
-// True when a legal book move applies to the current game; the go command then plays it.
-bool livro_sonda(const Posicao& pos, Lance& lance);
+// What the go line asked for that keeps the book out: "infinite", "ponder" or a depth.
+struct PedidoGo {
+    bool infinito = false;
+    bool ponder = false;
+    int prof = 0;  // the depth limit ("depth", or the one "mate" implies); 0 or less for none
+};
+
+// True when a legal book move applies to the current game (board/jogo) and to this go
+// line; the go command then plays it.
+bool livro_sonda(const Posicao& pos, const PedidoGo& pedido, Lance& lance);

@@ -18,4 +18,7 @@ std::string pasta_exe();
 
 // Starts a detached thread with a 64 MB stack; false when it could not be created.
 bool cria_thread(void (*funcao)(void*), void* arg);
+// Starts a thread that espera_thread must join; false when it could not be created.
+bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
+void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);

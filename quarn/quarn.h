@@ -73,6 +73,10 @@ void extra_evall_p();
 // Mop-up bonus; lado is +1 when the engine's side is White, -1 when Black.
 float mopup(int lado);
 
+// Dead draw by material between the tallies of a scan: no pawn, rook or queen, and each side has
+// at most two knights and no bishop, or at most one bishop and no knight.
+bool empate_material(const SomaLado& a, const SomaLado& b);
+
 }  // namespace QuarnEval
 
 // Score in centipawns for the side to move; alpha/beta only steer the early exit.

@@ -1,9 +1,10 @@
 #include "search/entrada.h"
 #include <string>
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/fio.h"
 #include "search/tempo.h"
-#include "uci/comandos.h"
 
 namespace {
 constexpr auto rlx = std::memory_order_relaxed;
@@ -21,6 +22,7 @@ bool entrada_disponivel() { return linha_disponivel(); }
 
 void verifica_entrada() {
     if (limite_duro_passou()) parar.store(true, rlx);
+    if (const auto lim = limite_nos.load(rlx); lim && nos_totais() >= lim) parar.store(true, rlx);
     while (entrada_disponivel()) {
         std::string linha;
         if (!le_linha(linha)) {

@@ -1,4 +1,5 @@
 #include "search/fio.h"
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include "platform/plataforma.h"
@@ -35,25 +36,37 @@ std::uint64_t nos_totais() {
     return t;
 }
 
-int material_lado(const Posicao& pos) {
-    static constexpr int V[5] = {100, 320, 330, 500, 900};
-    int m = 0;
-    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
-    return pos.vez == BRANCAS ? m : -m;
-}
-
 std::string valor_txt(int v) {
     if (v > LIMIAR_MATE) return "mate " + std::to_string((31001 - v) / 2);
     if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + 31000) / 2);
     return "cp " + std::to_string(v);
 }
 
-void Fio::conta_no() {
-    std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
-    nos.store(n, std::memory_order_relaxed);
-    if ((n & 2047) == 0) {
-        std::int64_t duro = t_duro.load(std::memory_order_relaxed);
-        if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+void Fio::testa_limites(std::uint64_t n) {
+    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
+        parar.store(true, std::memory_order_relaxed);
+    std::uint64_t passo = INTERVALO_TESTE;
+    if (const std::uint64_t lim = limite_nos.load(std::memory_order_relaxed)) {
+        if (nos_totais() >= lim) {
             parar.store(true, std::memory_order_relaxed);
+        } else {
+            // A worker runs its whole step before it looks again, even when it was held up
+            // meanwhile; so steps come out of a shared budget (taken only if the budget did not
+            // move meanwhile), each a small share of what is left. With the budget spent, look
+            // at every node until the total gets there. The total then passes the limit by at
+            // most the steps still held when the budget ran out: one short step per worker.
+            const std::uint64_t n_fios = std::clamp(N_THREADS, 1, MAX_FIOS);
+            std::uint64_t dado = nos_reservados.load(std::memory_order_relaxed);
+            passo = 1;
+            while (dado < lim) {
+                const std::uint64_t p = std::clamp<std::uint64_t>((lim - dado) / (2 * n_fios), 1, INTERVALO_NOS);
+                if (nos_reservados.compare_exchange_weak(dado, dado + p, std::memory_order_relaxed)) {
+                    passo = p;
+                    break;
+                }
+            }
+        }
     }
+    proximo_teste = n + passo;
 }

@@ -3,10 +3,15 @@
 #include <atomic>
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/cache_aval.h"
 
 constexpr int MAX_FIOS = 8;
 constexpr int MAX_PLY = 128;
 constexpr int MAX_CHAVES = 1152;
+// Nodes between two tests of the hard time limit.
+constexpr std::uint64_t INTERVALO_TESTE = 2048;
+// Under a node limit, the longest step between two looks at it.
+constexpr std::uint64_t INTERVALO_NOS = 256;
 
 extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 
@@ -27,6 +32,8 @@ struct Fio {
     Lance melhor;
     // Written only by this worker (relaxed), read by the reporting worker at any time.
     std::atomic<std::uint64_t> nos;
+    // Node count at which conta_no next tests the limits.
+    std::uint64_t proximo_teste;
     std::int32_t prof_sel;
 
     u64 chaves[MAX_CHAVES];
@@ -46,6 +53,7 @@ struct Fio {
     Lance killer[MAX_PLY][2];
     std::int32_t hist[2][64][64];
     Lance tt_lance[129];
+    CacheAval aval;
 
     // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);
@@ -57,13 +65,22 @@ struct Fio {
 
     // Move ordering and its memories.
     int pontua(const Posicao& pos, Lance l, int ply) const;
+    // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
+    void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
     // Start-of-search reset and key history load (root key at n_historico).
     void reinicia(const Posicao& raiz);
 
     // The node counter step shared by every search function: counts the node and, every
-    // 2048 nodes, applies the hard time limit.
-    void conta_no();
+    // 2048 nodes, applies the hard time limit; under a node limit it tests more often,
+    // the closer the limit the finer.
+    void conta_no() {
+        const std::uint64_t n = nos.load(std::memory_order_relaxed) + 1;
+        nos.store(n, std::memory_order_relaxed);
+        if (n >= proximo_teste) testa_limites(n);
+    }
+    // Hard time limit and node limit at node count n; sets the next test.
+    void testa_limites(std::uint64_t n);
 };
 
 extern Fio* fios[MAX_FIOS];
@@ -77,14 +94,37 @@ std::uint64_t nos_totais();
 
 // Ordering used at the root and in quiescence (no memory terms).
 int pontua_simples(const Posicao& pos, Lance l);
+// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
+void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
-void seleciona(ListaLances& lista, int* pontos, int i);
+inline void seleciona(ListaLances& lista, int* pontos, int i) {
+    // The best score first, in a loop without branches, then its first place.
+    const int n = lista.n;
+    int m = pontos[i];
+    for (int j = i + 1; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
+    if (pontos[i] == m) return;
+    int b = i + 1;
+    while (pontos[b] != m) b++;
+    const unsigned l = lista.lances[i];
+    lista.lances[i] = lista.lances[b];
+    lista.lances[b] = l;
+    pontos[b] = pontos[i];
+    pontos[i] = m;
+}
 
 // Normal move to an empty square, or castling.
-bool lance_quieto(const Posicao& pos, Lance l);
+inline bool lance_quieto(const Posicao& pos, Lance l) {
+    const int tipo = lance_tipo(l);
+    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
+}
 
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
-int material_lado(const Posicao& pos);
+inline int material_lado(const Posicao& pos) {
+    constexpr int V[5] = {100, 320, 330, 500, 900};
+    int m = 0;
+    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
+    return pos.vez == BRANCAS ? m : -m;
+}
 
 // "cp N" / "mate N" / "mate -N".
 #include <string>

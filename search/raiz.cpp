@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "eval/kelto.h"
 #include "eval/shashin.h"
@@ -14,7 +15,6 @@
 #include "search/pesquisa.h"
 #include "search/tempo.h"
 #include "search/tt.h"
-#include "uci/jogo.h"
 
 bool USA_ASP = true;
 int ASP_PROF = 5;
@@ -64,7 +64,10 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 
 void Fio::reinicia(const Posicao& raiz) {
     nos.store(0, std::memory_order_relaxed);
+    // Under a node limit the first node already looks at it.
+    proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
     prof_sel = 0;
+    aval.nova_pesquisa();
     pv_ant_n = 0;
     prof = 0;
     lances_vistos = 0;
@@ -107,33 +110,125 @@ void Fio::mostra_info(const Posicao& pos, int p, int v, const Lance* linha, int 
     escreve_linha(s);
 }
 
-Lance Fio::pensa(const Posicao& raiz) {
-    reinicia(raiz);
-    lance_em[0] = 0;
-    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+namespace {
 
-    LanceRaiz lst[256];
+// The legal root moves, best first by the simple ordering, each with its Shashin level-1
+// value when the Kelto evaluation's Shashin terms are on; returns their number.
+int lances_raiz(const Posicao& raiz, LanceRaiz* lst) {
     int n = 0;
-    {
-        ListaLances ll;
-        ll.n = 0;
-        gera_lances(raiz, ll, false);
-        Posicao filho;
-        for (int j = 0; j < ll.n; j++) {
-            executa_lance(raiz, filho, ll.lances[j]);
-            if (!lance_legal(filho)) continue;
-            lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
-        }
+    ListaLances ll;
+    ll.n = 0;
+    gera_lances(raiz, ll, false);
+    Posicao filho;
+    for (int j = 0; j < ll.n; j++) {
+        executa_lance(raiz, filho, ll.lances[j]);
+        if (!lance_legal(filho)) continue;
+        lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
     }
-    if (n == 0) return 0;
     std::stable_sort(lst, lst + n, [](const LanceRaiz& a, const LanceRaiz& b) { return a.ordem > b.ordem; });
     if (SHASHIN && AVAL_MODO == 1) {
-        Posicao filho;
         for (int j = 0; j < n; j++) {
             executa_lance(raiz, filho, lst[j].l);
             lst[j].sh = sh_nivel1(raiz, filho);
         }
     }
+    return n;
+}
+
+// The search of root move number l at iteration i, above `alfa`, under its turbo cap and
+// shifted by its Shashin level-1 value. Meaningless once `parar` is set.
+int pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const LanceRaiz& r, int l, int i,
+                   int alfa, int melhor_v) {
+    const Lance m = r.l;
+    // Early move reductions: enabled below this root move when the iteration goes well.
+    f.primeira_raiz = l == 0;
+    f.emr_ativo = USA_EMR && i > 2 && f.pv_ant_n > 0 && melhor_v > -INFINITO && livre_mate(f.valor) &&
+                  (melhor_v > 49 || melhor_v >= std::max(f.valor - 50, -150));
+    const bool candidato = f.emr_ativo && l > 4 && i > 4 &&
+                           emr_lance_candidato(raiz, m, lance_quieto(raiz, m), filho.em_xeque(),
+                                               -material_lado(filho), f.mat_raiz);
+
+    const int g = teto_turbo(i, f.pv_ant_n, f.valor, melhor_v, alfa, r.visto, r.valor, -material_lado(filho));
+    const int t = std::abs(alfa) > 30871 ? 0 : r.sh;
+    const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
+    const int b2 = g == INFINITO ? INFINITO : g - t;
+    f.emr_cand[1] = f.emr_visto[1] = candidato;
+
+    int h;
+    if (l == 0 || !USA_PVS) {
+        h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
+    } else {
+        h = -f.pesquisa(filho, -a2 - 1, -a2, i - 1, 1, true);
+        if (!parar.load(std::memory_order_relaxed) && h > a2) h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
+    }
+    if (!parar.load(std::memory_order_relaxed) && h >= b2 && g <= 31999) {
+        if (TURBO_EXATO)
+            h = -f.pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
+        else
+            h = b2;
+    }
+    if (std::abs(h) <= 30871) h += t;
+    return h;
+}
+
+// What one pass over the root moves found.
+struct Iteracao {
+    int melhor_v = -INFINITO;
+    Lance melhor_l = 0;
+    Lance pv[MAX_PLY];
+    int pv_n = 0;
+    int vistos = 0;              // root moves whose search ended
+    bool primeiro_fim = false;   // the first of them did
+};
+
+// One pass of iterative deepening at depth i over the n root moves, with the lower
+// aspiration bound `asp`. A move that raises the best score moves to the front.
+void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int i, int asp, Iteracao& it) {
+    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+    for (int l = 0; l < n; l++) {
+        const Lance m = lst[l].l;
+        Posicao filho;
+        executa_lance(raiz, filho, m);
+        filho.rocou[0] = filho.rocou[1] = 0;
+        if (lance_tipo(m) == LANCE_ROQUE) filho.rocou[raiz.vez] = 10;
+        f.chaves[nh + 1] = filho.chave();
+        f.lance_em[1] = m;
+        f.peca_em[1] = raiz.tabuleiro[lance_de(m)];
+        const int alfa = std::max(it.melhor_v, asp);
+
+        if (f.principal && agora_ms() - t_inicio.load(std::memory_order_relaxed) > 1000 &&
+            !parar.load(std::memory_order_relaxed))
+            escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
+                          " currmovenumber " + std::to_string(l + 1));
+
+        const int h = pesquisa_lance(f, raiz, filho, lst[l], l, i, alfa, it.melhor_v);
+        if (parar.load(std::memory_order_relaxed)) break;
+
+        lst[l].valor = h;
+        lst[l].visto = true;
+        it.vistos = l + 1;
+        if (l == 0) it.primeiro_fim = true;
+
+        if (h > alfa) {
+            it.pv[0] = m;
+            it.pv_n = 1;
+            for (int j = 1; j < f.pv_n[1] && j < MAX_PLY; j++) it.pv[it.pv_n++] = f.pv[1][j];
+            if (l > 0) std::rotate(lst, lst + l, lst + l + 1);
+            it.melhor_v = h;
+            it.melhor_l = m;
+        }
+    }
+}
+
+}  // namespace
+
+Lance Fio::pensa(const Posicao& raiz) {
+    reinicia(raiz);
+    lance_em[0] = 0;
+
+    LanceRaiz lst[256];
+    const int n = lances_raiz(raiz, lst);
+    if (n == 0) return 0;
 
     Lance resultado = lst[0].l;
     int i = principal ? 1 : desvio + 1;
@@ -143,99 +238,36 @@ Lance Fio::pensa(const Posicao& raiz) {
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
     bool repeticao = false;
-    Lance pvr[MAX_PLY];
 
     while (true) {
         const int asp = limite_aspiracao(repeticao, i, pv_ant_n, valor);
         repeticao = false;
-        int melhor_v = -INFINITO;
-        Lance melhor_l = 0;
-        int pvr_n = 0;
-        int vistos = 0;
-        bool primeiro_fim = false;
+        Iteracao it;
+        itera(*this, raiz, lst, n, i, asp, it);
 
-        for (int l = 0; l < n; l++) {
-            const Lance m = lst[l].l;
-            Posicao filho;
-            executa_lance(raiz, filho, m);
-            filho.rocou[0] = filho.rocou[1] = 0;
-            if (lance_tipo(m) == LANCE_ROQUE) filho.rocou[raiz.vez] = 10;
-            chaves[nh + 1] = filho.chave();
-            lance_em[1] = m;
-            peca_em[1] = raiz.tabuleiro[lance_de(m)];
-            const int alfa = std::max(melhor_v, asp);
-
-            if (principal && agora_ms() - t_inicio.load(std::memory_order_relaxed) > 1000 &&
-                !parar.load(std::memory_order_relaxed))
-                escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
-                              " currmovenumber " + std::to_string(l + 1));
-
-            // Early move reductions: enabled below this root move when the iteration goes well.
-            primeira_raiz = l == 0;
-            emr_ativo = USA_EMR && i > 2 && pv_ant_n > 0 && melhor_v > -INFINITO && livre_mate(valor) &&
-                        (melhor_v > 49 || melhor_v >= std::max(valor - 50, -150));
-            const bool candidato = emr_ativo && l > 4 && i > 4 &&
-                                   emr_lance_candidato(raiz, m, lance_quieto(raiz, m), filho.em_xeque(),
-                                                       -material_lado(filho), mat_raiz);
-
-            const int g = teto_turbo(i, pv_ant_n, valor, melhor_v, alfa, lst[l].visto, lst[l].valor,
-                                     -material_lado(filho));
-            const int t = std::abs(alfa) > 30871 ? 0 : lst[l].sh;
-            const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
-            const int b2 = g == INFINITO ? INFINITO : g - t;
-            emr_cand[1] = emr_visto[1] = candidato;
-
-            int h;
-            if (l == 0 || !USA_PVS) {
-                h = -pesquisa(filho, -b2, -a2, i - 1, 1, true);
-            } else {
-                h = -pesquisa(filho, -a2 - 1, -a2, i - 1, 1, true);
-                if (!parar.load(std::memory_order_relaxed) && h > a2) h = -pesquisa(filho, -b2, -a2, i - 1, 1, true);
-            }
-            if (!parar.load(std::memory_order_relaxed) && h >= b2 && g <= 31999) {
-                if (TURBO_EXATO)
-                    h = -pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
-                else
-                    h = b2;
-            }
-            if (parar.load(std::memory_order_relaxed)) break;
-
-            if (std::abs(h) <= 30871) h += t;
-            lst[l].valor = h;
-            lst[l].visto = true;
-            vistos = l + 1;
-            if (l == 0) primeiro_fim = true;
-
-            if (h > alfa) {
-                pvr[0] = m;
-                pvr_n = 1;
-                for (int j = 1; j < pv_n[1] && j < MAX_PLY; j++) pvr[pvr_n++] = pv[1][j];
-                if (l > 0) std::rotate(lst, lst + l, lst + l + 1);
-                melhor_v = h;
-                melhor_l = m;
-            }
-        }
-
-        if (melhor_l != 0 && primeiro_fim) {
-            std::memcpy(pv_ant, pvr, sizeof(Lance) * pvr_n);
-            pv_ant_n = pvr_n;
+        if (it.melhor_l != 0 && it.primeiro_fim) {
+            std::memcpy(pv_ant, it.pv, sizeof(Lance) * it.pv_n);
+            pv_ant_n = it.pv_n;
             prof = i;
-            lances_vistos = vistos;
-            valor = melhor_v;
-            std::memcpy(pv_raiz, pvr, sizeof(Lance) * pvr_n);
-            pv_raiz_n = pvr_n;
+            lances_vistos = it.vistos;
+            valor = it.melhor_v;
+            std::memcpy(pv_raiz, it.pv, sizeof(Lance) * it.pv_n);
+            pv_raiz_n = it.pv_n;
             if (principal) {
-                mostra_info(raiz, i, melhor_v, pvr, pvr_n);
-                if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, melhor_v);
-                if (melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
-                    !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - melhor_v <= i)
-                    return melhor_l;
+                mostra_info(raiz, i, it.melhor_v, it.pv, it.pv_n);
+                if (TEMPO_DINAMICO) td.atualiza(i, it.melhor_l, it.melhor_v);
+                if (it.melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
+                    !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - it.melhor_v <= i)
+                    return it.melhor_l;
+                // "go mate N": a mate within N moves answers the question.
+                if (mate_pedido > 0 && it.melhor_v > LIMIAR_MATE && (31001 - it.melhor_v) / 2 <= mate_pedido)
+                    return it.melhor_l;
             }
-            if (parar.load(std::memory_order_relaxed)) return melhor_l;
-            resultado = melhor_l;
+            if (parar.load(std::memory_order_relaxed)) return it.melhor_l;
+            resultado = it.melhor_l;
         } else {
             if (parar.load(std::memory_order_relaxed)) return resultado;
-            if (asp > -INFINITO && melhor_l == 0) {
+            if (asp > -INFINITO && it.melhor_l == 0) {
                 repeticao = true;
                 continue;
             }

@@ -2,8 +2,10 @@
 #include <sstream>
 #include "board/ataques.h"
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/perft.h"
 #include "eval/avaliacao.h"
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
 #include "search/smp.h"
@@ -18,8 +20,6 @@
 #endif
 
 const std::string FEN_INICIAL = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-std::vector<std::string> pendentes;
-bool sair_depois = false;
 
 void inicia_motor(Posicao& pos) {
     inicia_tabelas();
@@ -30,10 +30,6 @@ void inicia_motor(Posicao& pos) {
     le_fen(pos, FEN_INICIAL);
     n_historico = 0;
     historico_jogo[0] = pos.chave();
-}
-
-void limpa_fim(std::string& linha) {
-    while (!linha.empty() && (linha.back() == ' ' || linha.back() == '\r')) linha.pop_back();
 }
 
 namespace {

@@ -1,8 +1,9 @@
 #include "uci/diagnostico.h"
 #include <string>
 #include "board/fen.h"
-#include "board/perft.h"
+#include "board/jogo.h"
 #include "board/lances.h"
+#include "board/perft.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "eval/contexto.h"
@@ -11,7 +12,6 @@
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
-#include "uci/jogo.h"
 
 namespace {
 

@@ -1,16 +1,17 @@
 #include "uci/go.h"
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include "board/fen.h"
 #include "board/lances.h"
 #include "board/perft.h"
 #include "book/livro.h"
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/fio.h"
 #include "search/smp.h"
 #include "search/tempo.h"
-#include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 
@@ -59,6 +60,10 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     modo_infinito.store(false, rlx);
     modo_ponder.store(false, rlx);
     prof_maxima_pedida = 0;
+    limite_nos.store(0, rlx);
+    mate_pedido = 0;
+    std::int64_t nos = 0;
+    std::int32_t mate = 0;
     std::int64_t wtime = -1, btime = -1, winc = 0, binc = 0, movetime = -1;
     std::int32_t movestogo = 0;
     bool infinito = false, ponder = false;
@@ -81,6 +86,11 @@ void trata_go(Posicao& pos, std::istringstream& args) {
             args >> movetime;
         } else if (tok == "depth") {
             args >> prof_maxima_pedida;
+        } else if (tok == "nodes") {
+            // No nodes to spend still means a move, at once.
+            if (args >> nos) nos = std::max<std::int64_t>(nos, 1);
+        } else if (tok == "mate") {
+            args >> mate;
         } else if (tok == "infinite") {
             infinito = true;
             modo_infinito.store(true, rlx);
@@ -95,11 +105,20 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
+    if (mate > 0) {
+        // Beyond depth 2N a mate in N cannot be missed; the search ends there without one.
+        mate_pedido = std::min(mate, 63);
+        const int teto = 2 * mate_pedido;
+        prof_maxima_pedida = prof_maxima_pedida > 0 ? std::min(prof_maxima_pedida, teto) : teto;
+    }
+    nos_reservados.store(0, rlx);
+    limite_nos.store(std::uint64_t(nos), rlx);
+
     t_inicio.store(agora_ms(), rlx);
     sair_depois = false;
 
     Lance livro = 0;
-    if (livro_sonda(pos, livro)) {
+    if (livro_sonda(pos, PedidoGo{infinito, ponder, prof_maxima_pedida}, livro)) {
         escreve_linha("info string livro");
         escreve_linha("bestmove " + lance_txt(pos, livro));
         return;
@@ -131,6 +150,15 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     }
 
     const Lance melhor = pensa_smp(pos);
+    if (nos > 0) {
+        // The nodes actually spent, which the last depth line may not show.
+        std::int64_t t = agora_ms() - t_inicio.load(rlx);
+        if (t < 1) t = 1;
+        const std::uint64_t n = nos_totais();
+        escreve_linha("info nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t)) +
+                      " time " + std::to_string(t));
+        limite_nos.store(0, rlx);
+    }
 
     espera_fim_infinito();
     modo_ponder.store(false, rlx);

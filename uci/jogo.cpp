@@ -1,36 +1,8 @@
 #include "uci/jogo.h"
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "uci/comandos.h"
-
-u64 historico_jogo[MAX_HISTORICO];
-int n_historico = 0;
-std::string lances_jogo;
-bool jogo_desde_inicio = false;
-
-bool texto_para_lance(const Posicao& pos, const std::string& texto, unsigned& lance) {
-    ListaLances lista;
-    lista.n = 0;
-    gera_lances(pos, lista, false);
-    Posicao filho;
-    for (int i = 0; i < lista.n; i++) {
-        const unsigned m = lista.lances[i];
-        executa_lance(pos, filho, m);
-        if (!lance_legal(filho)) continue;
-        bool igual = lance_txt(pos, m) == texto;
-        if (!igual && lance_tipo(m) == LANCE_ROQUE) {
-            // Both castling notations are accepted whatever the mode.
-            CHESS960 = !CHESS960;
-            igual = lance_txt(pos, m) == texto;
-            CHESS960 = !CHESS960;
-        }
-        if (igual) {
-            lance = m;
-            return true;
-        }
-    }
-    return false;
-}
 
 void trata_position(Posicao& pos, std::istringstream& args) {
     std::string w, fen;

@@ -1,4 +1,5 @@
 #include "board/posicao.h"
+#include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "uci/comandos.h"
 

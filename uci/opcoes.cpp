@@ -1,13 +1,14 @@
 #include "uci/opcoes.h"
 #include <climits>
 #include <cstdlib>
+#include <initializer_list>
 #include "board/fen.h"
 #include "book/livro.h"
 #include "eval/kelto.h"
 #include "eval/logaritmo.h"
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
@@ -21,17 +22,18 @@ static_assert(sizeof(int) == 4, "spin options are 32-bit");
 
 enum Limite { LIVRE, SO_BAIXO, AMBOS };
 
-constexpr Opcao verif(const char* nome, const char* padrao, bool* g) {
+constexpr Opcao verif(const char* nome, const char* padrao, bool* g, const char* sentido) {
     Opcao o{};
     o.nome = nome;
     o.tipo = TipoOpcao::check;
     o.padrao = padrao;
     o.g_bool = g;
+    o.sentido = sentido;
     return o;
 }
 
 constexpr Opcao numero(const char* nome, const char* padrao, int minimo, int maximo, int* g,
-                       Limite lim) {
+                       Limite lim, const char* sentido) {
     Opcao o{};
     o.nome = nome;
     o.tipo = TipoOpcao::spin;
@@ -41,22 +43,20 @@ constexpr Opcao numero(const char* nome, const char* padrao, int minimo, int max
     o.g_int = g;
     o.prende_min = lim != LIVRE;
     o.prende_max = lim == AMBOS;
+    o.sentido = sentido;
     return o;
 }
 
 constexpr Opcao lista(const char* nome, const char* padrao, int (*converte)(const std::string&),
-                      const char* v0, const char* v1, const char* v2 = nullptr,
-                      const char* v3 = nullptr, const char* v4 = nullptr) {
+                      std::initializer_list<const char*> valores, const char* sentido) {
     Opcao o{};
     o.nome = nome;
     o.tipo = TipoOpcao::combo;
     o.padrao = padrao;
-    o.vars[0] = v0;
-    o.vars[1] = v1;
-    o.vars[2] = v2;
-    o.vars[3] = v3;
-    o.vars[4] = v4;
+    int i = 0;
+    for (const char* v : valores) o.vars[i++] = v;
     o.combo = converte;
+    o.sentido = sentido;
     return o;
 }
 
@@ -85,20 +85,23 @@ constexpr Opcao vezes(Opcao o, int fator) {
     return o;
 }
 
-constexpr Opcao texto(const char* nome, const char* padrao, void (*efeito)(const std::string&)) {
+constexpr Opcao texto(const char* nome, const char* padrao, void (*efeito)(const std::string&),
+                      const char* sentido) {
     Opcao o{};
     o.nome = nome;
     o.tipo = TipoOpcao::string;
     o.padrao = padrao;
     o.efeito = efeito;
+    o.sentido = sentido;
     return o;
 }
 
-constexpr Opcao botao(const char* nome, void (*efeito)(const std::string&)) {
+constexpr Opcao botao(const char* nome, void (*efeito)(const std::string&), const char* sentido) {
     Opcao o{};
     o.nome = nome;
     o.tipo = TipoOpcao::button;
     o.efeito = efeito;
+    o.sentido = sentido;
     return o;
 }
 
@@ -116,15 +119,193 @@ void realoca_hash(const std::string&) { tt_aloca(HASH_MB); }
 void limpa_hash(const std::string&) { limpa_memoria_pesquisa(); }
 void estilo(const std::string&) { aplica_estilo(); }
 
-struct Alias {
-    const char* nome;
-    const char* opcao;
-};
-const Alias ALIASES[] = {
+}  // namespace
+
+using namespace QuarnEval;
+
+const AliasOpcao ALIASES[N_ALIASES] = {
     {"Own book", "OwnBook"},
     {"Legal mobility", "Safe mobility pins and checks"},
     {"Shashin level 1 max", "Shashin level 1 weight"},
     {"Legal moves mobility", "Moves mobility"},
+};
+
+constinit const Opcao OPCOES[N_OPCOES] = {
+    numero("Threads", "1", 1, 8, &N_THREADS, AMBOS,
+           "Search threads; the Quarn evaluation always searches on one"),
+    com_efeito(numero("Hash", "64", 1, 4096, &HASH_MB, AMBOS,
+                      "Transposition table in megabytes; setting it reallocates and clears the table"),
+               realoca_hash),
+    verif("Best thread by depth", "true", &MELHOR_POR_PROF,
+          "Play the move of the thread that searched deepest, not always the first thread's"),
+    verif("OwnBook", "true", &OWN_BOOK,
+          "Play from the opening book in games set up from the start position"),
+    texto("Book file", "<internal>", livro_opcao,
+          "Book to load now, tried as given, then beside the executable; <internal>: the built-in book"),
+    botao("Clear Hash", limpa_hash,
+          "Clears the transposition table and the move histories, as ucinewgame does"),
+    numero("Time usage", "3", 1, 9, &USO_TEMPO, AMBOS,
+           "How much of the remaining clock each move may use; higher spends more"),
+    numero("Move Overhead", "50", 0, 5000, &MOVE_OVERHEAD, AMBOS,
+           "Milliseconds kept back on the clock for transmission delays"),
+    verif("Ponder", "false", nullptr,
+          "Accepted and ignored: pondering follows go ponder and ponderhit"),
+    verif("Time by pieces", "true", &TEMPO_PECAS,
+          "Estimate the moves still to play from the number of pieces instead of a fixed 30"),
+    verif("Dynamic time", "true", &TEMPO_DINAMICO,
+          "Stretch or shorten the soft time limit as the best move and score change or hold"),
+    numero("Dynamic time strength", "10", 0, 100, &DT_FORCA, AMBOS,
+           "Percentage of the dynamic time factor that is applied"),
+    verif("Opponent clock", "true", &TEMPO_ADV,
+          "Compare the clocks: a little more time when far ahead, no stretching when far behind"),
+    verif("Null move", "true", &NULL_MOVE,
+          "Null-move pruning"),
+    verif("Safe mobility", "true", &MOB_SEGURA,
+          "Kelto evaluation: mobility counted on safe squares"),
+    verif("Safe mobility pins and checks", "true", &MOB_LEGAL,
+          "Kelto evaluation: pinned pieces and check evasions restrict the safe mobility"),
+    numero("Moves mobility", "0", 0, 100, &MOB_LANCES, LIVRE,
+           "Kelto evaluation, Shashin off: weight of a mobility term from the move counts; 0 is off"),
+    verif("Log evaluation", "true", &AVAL_LOG,
+          "Kelto evaluation: combine the positional term groups on a logarithmic scale"),
+    numero("Log curvature", "100", 10, 1000, &LOG_CURVA, SO_BAIXO,
+           "Percentage that scales every term group's typical size in the logarithmic combination"),
+    com_int(lista("Log formula", "ln", forma_log, {"ln", "ratio"},
+                  "Compare the two sides' group totals by logarithm (ln) or by ratio"), &LOG_FORMA),
+    numero("Ratio weight", "50", 0, 200, &RATIO_PESO, LIVRE,
+           "Percentage weight of the ratio comparison"),
+    verif("Pawn islands", "true", &EV_ILHAS,
+          "Kelto evaluation: penalty for pawn islands"),
+    verif("Connected pawns", "true", &EV_CONECT,
+          "Kelto evaluation: bonus for pawns side by side"),
+    verif("Outposts", "true", &EV_POSTOS,
+          "Kelto evaluation: bonus for knights and bishops on outposts guarded by a pawn"),
+    verif("Rook on seventh", "true", &EV_TORRE7,
+          "Kelto evaluation: bonus for a rook on the seventh rank with enemy pawns there or the king behind"),
+    verif("Doubled rooks", "true", &EV_TORRES_DOBR,
+          "Kelto evaluation: bonus for two rooks joined on a file without own pawns"),
+    verif("Queen rook connection", "true", &EV_DAMA_TORRE,
+          "Kelto evaluation: bonus for a rook that sees its own queen"),
+    verif("Bishop pair rule", "true", &EV_PAR_REGRA,
+          "Kelto evaluation: halve the bishop pair when the opponent keeps a bishop"),
+    numero("Normal mobility weight", "50", 0, 300, &MOB_NORMAL, LIVRE,
+           "Percentage weight of the mobility group in the logarithmic combination"),
+    verif("Shashin", "true", &SHASHIN,
+          "Shashin zone analysis of the root and the Kelto evaluation's Shashin terms"),
+    verif("Shashin S 3 params", "false", &SH_S3,
+          "Place the root zone from mobility, material and king safety only"),
+    numero("Shashin mobility weight", "50", 0, 100, &SH_WMOB, LIVRE,
+           "Weight of the Shashin mobility term and of its style term"),
+    numero("Shashin king safety weight", "50", 0, 100, &SH_WREI, LIVRE,
+           "Weight of the Shashin king-safety term"),
+    numero("Shashin style ratio", "1", 0, 100, &SH_RAZAO, LIVRE,
+           "Weight of the Shashin style term (attack, defence, space); 0 is off"),
+    numero("Shashin level 1 weight", "1", 0, 30, &SH_N1M, LIVRE,
+           "Multiplier of the Shashin bonus of each root move"),
+    numero("Shashin level 1 style ratio", "10", 0, 200, &SH_RAZAO1, LIVRE,
+           "Weight of the style part of the root-move bonus"),
+    verif("Shashin safe mobility", "true", &SH_SEGURA,
+          "With Shashin on, keep the safe-mobility terms"),
+    verif("Shashin old king safety", "true", &SH_REI_ANTIGO,
+          "With Shashin on, keep the king-shield and king-attack terms"),
+    verif("Vertical filter", "true", &FILTRO_VERTICAL,
+          "Skip moves that leave the material far below alpha near the leaves"),
+    vezes(numero("Vertical margin", "10", 0, 50, &VMARGEM, LIVRE,
+                 "Margin of the vertical filter in tens of centipawns"), 10),
+    numero("Vertical depth", "3", 1, 3, &VPROF, AMBOS,
+           "Greatest remaining depth at which the vertical filter acts"),
+    verif("Turbo search", "true", &TURBO,
+          "Cap the windows of root moves from depth 5 on"),
+    verif("Turbo exact", "false", &TURBO_EXATO,
+          "Search a root move that fails high on its cap again for an exact score"),
+    verif("Turbo stages", "true", &TURBO_DEGRAUS,
+          "Staged root caps from the move's previous score and the material"),
+    numero("Turbo stages depth", "9", 5, 20, &TURBO_DPROF, SO_BAIXO,
+           "Depth from which the staged root caps apply"),
+    verif("LMR", "true", &USA_LMR,
+          "Late move reductions"),
+    verif("Early move reductions", "true", &USA_EMR,
+          "Reduced-depth probes for a quick refutation of the engine's late quiet moves"),
+    numero("EMR mode", "2", 0, 3, &EMR_MODO, AMBOS,
+           "Candidates that start a probe: 0 all, 1 not under the first root move, "
+           "2 after an earlier candidate, 3 right after one"),
+    verif("EMR surprise", "false", &EMR_SURPRESA,
+          "After a failed probe no further probe at that node"),
+    numero("EMR start level", "4", 2, 30, &EMR_INICIO, AMBOS,
+           "Least ply at which an early-move-reduction probe is made"),
+    verif("Futility pruning", "true", &USA_FUT,
+          "Skip late quiet moves when the static score plus a margin stays below alpha"),
+    numero("Futility depth", "3", 1, 6, &FUT_PROF, AMBOS,
+           "Greatest remaining depth for futility pruning"),
+    numero("Futility margin", "120", 20, 600, &FUT_MARGEM, AMBOS,
+           "Futility margin per ply of depth, in centipawns"),
+    numero("Futility side", "0", 0, 2, &FUT_LADO, AMBOS,
+           "Plies where futility pruning acts: 0 all, 1 the engine's, 2 the opponent's"),
+    verif("Late move pruning", "true", &USA_LMP,
+          "Skip quiet moves beyond depth squared plus 3 near the leaves"),
+    numero("LMP depth", "3", 1, 6, &LMP_PROF, AMBOS,
+           "Greatest remaining depth for late move pruning"),
+    numero("LMP side", "0", 0, 2, &LMP_LADO, AMBOS,
+           "Plies where late move pruning acts: 0 all, 1 the engine's, 2 the opponent's"),
+    verif("Reverse futility", "true", &USA_RFP,
+          "Return the static score minus a margin when it still reaches beta"),
+    numero("RFP depth", "5", 1, 10, &RFP_PROF, AMBOS,
+           "Greatest remaining depth for reverse futility pruning"),
+    numero("RFP margin", "100", 20, 500, &RFP_MARGEM, AMBOS,
+           "Reverse futility margin per ply of depth, in centipawns"),
+    numero("RFP side", "0", 0, 2, &RFP_LADO, AMBOS,
+           "Plies where reverse futility acts: 0 all, 1 the engine's, 2 the opponent's"),
+    verif("Aspiration windows", "true", &USA_ASP,
+          "Search each iteration above the last score minus a window"),
+    numero("Aspiration window", "50", 10, 500, &ASP_JANELA, AMBOS,
+           "Width of the aspiration window in centipawns"),
+    numero("Aspiration depth", "5", 2, 20, &ASP_PROF, AMBOS,
+           "Iteration from which aspiration windows are used"),
+    verif("SEE", "true", &USA_SEE,
+          "Static exchange evaluation: demote losing captures and skip them in quiescence"),
+    numero("SEE side", "0", 0, 2, &SEE_LADO, AMBOS,
+           "Plies where losing captures are skipped: 0 all, 1 the engine's, 2 the opponent's"),
+    verif("SEE ordering", "true", &SEE_ORDEM,
+          "Demote losing captures in the main search's move ordering too"),
+    verif("Countermove", "true", &USA_CM,
+          "Order the remembered reply to the opponent's last move early"),
+    verif("Singular extensions", "true", &USA_SE,
+          "Extend the hash move when every other move falls clearly short"),
+    numero("SE depth", "8", 4, 20, &SE_PROF, AMBOS,
+           "Least remaining depth for the singular extension test"),
+    numero("SE margin", "3", 1, 20, &SE_MARGEM, AMBOS,
+           "Singular margin per ply of depth, in centipawns"),
+    verif("PVS", "true", &USA_PVS,
+          "Principal variation search: null windows after the first move"),
+    com_int(lista("Evaluation", "kelto", modo_aval, {"kelto", "quarn", "simple"},
+                  "Evaluation at the leaves; pruning always uses the Kelto evaluation"),
+            &AVAL_MODO),
+    com_bool(lista("Leaf quiescence", "quarn", qs_quarn, {"quarn", "classic"},
+                   "Kelto leaves: positional part fixed, captures on material (quarn), "
+                   "or full quiescence (classic)"),
+             &QS_QUARN),
+    com_efeito(com_char(lista("Personality", "custom", letra_personalidade,
+                              {"custom", "hyper-romantic", "romantic", "dynamic", "positional"},
+                              "Style weights read by both evaluations and the search; "
+                              "custom takes the five below"),
+                        &PERSONALIDADE),
+               estilo),
+    com_efeito(numero("Aggressiveness", "1", 0, 9, &EST_AGRES, LIVRE,
+                      "Custom style: weight of the attacks around the enemy king"), estilo),
+    com_efeito(numero("Attack to King proximity", "1", 0, 9, &EST_PRX, LIVRE,
+                      "Custom style: weight of the pieces' closeness to the enemy king"), estilo),
+    com_efeito(numero("Mobility", "5", 0, 9, &EST_MOB, LIVRE,
+                      "Custom style: weight of mobility"), estilo),
+    com_efeito(numero("Positional relevance", "5", 0, 9, &EST_PM, LIVRE,
+                      "Custom style: weight of the positional ratio"), estilo),
+    com_efeito(numero("Material quociente", "5", 0, 9, &EST_MQ, LIVRE,
+                      "Custom style: weight of the material ratio"), estilo),
+    numero("Castle value", "3", 0, 9, &roque_v, LIVRE,
+           "Quarn evaluation: weight of the castling ratio"),
+    invertida(verif("Mop-up", "true", &SEM_MOPUP,
+                    "Quarn evaluation: drive a lone king to the edge; only the value false turns it off")),
+    verif("UCI_Chess960", "false", &CHESS960,
+          "Chess960: castling written as king takes rook"),
 };
 
 const char* nome_tipo(TipoOpcao t) {
@@ -137,99 +318,6 @@ const char* nome_tipo(TipoOpcao t) {
     }
     return "";
 }
-
-}  // namespace
-
-using namespace QuarnEval;
-
-constinit const Opcao OPCOES[N_OPCOES] = {
-    numero("Threads", "1", 1, 8, &N_THREADS, AMBOS),
-    com_efeito(numero("Hash", "64", 1, 4096, &HASH_MB, AMBOS), realoca_hash),
-    verif("Best thread by depth", "true", &MELHOR_POR_PROF),
-    verif("OwnBook", "true", &OWN_BOOK),
-    texto("Book file", "<internal>", livro_opcao),
-    botao("Clear Hash", limpa_hash),
-    numero("Time usage", "3", 1, 9, &USO_TEMPO, AMBOS),
-    numero("Move Overhead", "50", 0, 5000, &MOVE_OVERHEAD, AMBOS),
-    verif("Ponder", "false", nullptr),
-    verif("Time by pieces", "true", &TEMPO_PECAS),
-    verif("Dynamic time", "true", &TEMPO_DINAMICO),
-    numero("Dynamic time strength", "10", 0, 100, &DT_FORCA, AMBOS),
-    verif("Opponent clock", "true", &TEMPO_ADV),
-    verif("Null move", "true", &NULL_MOVE),
-    verif("Safe mobility", "true", &MOB_SEGURA),
-    verif("Safe mobility pins and checks", "true", &MOB_LEGAL),
-    numero("Moves mobility", "0", 0, 100, &MOB_LANCES, LIVRE),
-    verif("Log evaluation", "true", &AVAL_LOG),
-    numero("Log curvature", "100", 10, 1000, &LOG_CURVA, SO_BAIXO),
-    com_int(lista("Log formula", "ln", forma_log, "ln", "ratio"), &LOG_FORMA),
-    numero("Ratio weight", "50", 0, 200, &RATIO_PESO, LIVRE),
-    verif("Pawn islands", "true", &EV_ILHAS),
-    verif("Connected pawns", "true", &EV_CONECT),
-    verif("Outposts", "true", &EV_POSTOS),
-    verif("Rook on seventh", "true", &EV_TORRE7),
-    verif("Doubled rooks", "true", &EV_TORRES_DOBR),
-    verif("Queen rook connection", "true", &EV_DAMA_TORRE),
-    verif("Bishop pair rule", "true", &EV_PAR_REGRA),
-    numero("Normal mobility weight", "50", 0, 300, &MOB_NORMAL, LIVRE),
-    verif("Shashin", "true", &SHASHIN),
-    verif("Shashin S 3 params", "false", &SH_S3),
-    numero("Shashin mobility weight", "50", 0, 100, &SH_WMOB, LIVRE),
-    numero("Shashin king safety weight", "50", 0, 100, &SH_WREI, LIVRE),
-    numero("Shashin style ratio", "1", 0, 100, &SH_RAZAO, LIVRE),
-    numero("Shashin level 1 weight", "1", 0, 30, &SH_N1M, LIVRE),
-    numero("Shashin level 1 style ratio", "10", 0, 200, &SH_RAZAO1, LIVRE),
-    verif("Shashin safe mobility", "true", &SH_SEGURA),
-    verif("Shashin old king safety", "true", &SH_REI_ANTIGO),
-    verif("Vertical filter", "true", &FILTRO_VERTICAL),
-    vezes(numero("Vertical margin", "10", 0, 50, &VMARGEM, LIVRE), 10),
-    numero("Vertical depth", "3", 1, 3, &VPROF, AMBOS),
-    verif("Turbo search", "true", &TURBO),
-    verif("Turbo exact", "false", &TURBO_EXATO),
-    verif("Turbo stages", "true", &TURBO_DEGRAUS),
-    numero("Turbo stages depth", "9", 5, 20, &TURBO_DPROF, SO_BAIXO),
-    verif("LMR", "true", &USA_LMR),
-    verif("Early move reductions", "true", &USA_EMR),
-    numero("EMR mode", "2", 0, 3, &EMR_MODO, AMBOS),
-    verif("EMR surprise", "false", &EMR_SURPRESA),
-    numero("EMR start level", "4", 2, 30, &EMR_INICIO, AMBOS),
-    verif("Futility pruning", "true", &USA_FUT),
-    numero("Futility depth", "3", 1, 6, &FUT_PROF, AMBOS),
-    numero("Futility margin", "120", 20, 600, &FUT_MARGEM, AMBOS),
-    numero("Futility side", "0", 0, 2, &FUT_LADO, AMBOS),
-    verif("Late move pruning", "true", &USA_LMP),
-    numero("LMP depth", "3", 1, 6, &LMP_PROF, AMBOS),
-    numero("LMP side", "0", 0, 2, &LMP_LADO, AMBOS),
-    verif("Reverse futility", "true", &USA_RFP),
-    numero("RFP depth", "5", 1, 10, &RFP_PROF, AMBOS),
-    numero("RFP margin", "100", 20, 500, &RFP_MARGEM, AMBOS),
-    numero("RFP side", "0", 0, 2, &RFP_LADO, AMBOS),
-    verif("Aspiration windows", "true", &USA_ASP),
-    numero("Aspiration window", "50", 10, 500, &ASP_JANELA, AMBOS),
-    numero("Aspiration depth", "5", 2, 20, &ASP_PROF, AMBOS),
-    verif("SEE", "true", &USA_SEE),
-    numero("SEE side", "0", 0, 2, &SEE_LADO, AMBOS),
-    verif("SEE ordering", "true", &SEE_ORDEM),
-    verif("Countermove", "true", &USA_CM),
-    verif("Singular extensions", "true", &USA_SE),
-    numero("SE depth", "8", 4, 20, &SE_PROF, AMBOS),
-    numero("SE margin", "3", 1, 20, &SE_MARGEM, AMBOS),
-    verif("PVS", "true", &USA_PVS),
-    com_int(lista("Evaluation", "kelto", modo_aval, "kelto", "quarn", "simple"), &AVAL_MODO),
-    com_bool(lista("Leaf quiescence", "quarn", qs_quarn, "quarn", "classic"), &QS_QUARN),
-    com_efeito(com_char(lista("Personality", "custom", letra_personalidade, "custom",
-                              "hyper-romantic", "romantic", "dynamic", "positional"),
-                        &PERSONALIDADE),
-               estilo),
-    com_efeito(numero("Aggressiveness", "1", 0, 9, &EST_AGRES, LIVRE), estilo),
-    com_efeito(numero("Attack to King proximity", "1", 0, 9, &EST_PRX, LIVRE), estilo),
-    com_efeito(numero("Mobility", "5", 0, 9, &EST_MOB, LIVRE), estilo),
-    com_efeito(numero("Positional relevance", "5", 0, 9, &EST_PM, LIVRE), estilo),
-    com_efeito(numero("Material quociente", "5", 0, 9, &EST_MQ, LIVRE), estilo),
-    numero("Castle value", "3", 0, 9, &roque_v, LIVRE),
-    invertida(verif("Mop-up", "true", &SEM_MOPUP)),
-    verif("UCI_Chess960", "false", &CHESS960),
-};
 
 std::string linha_opcao(const Opcao& o) {
     std::string l = std::string("option name ") + o.nome + " type " + nome_tipo(o.tipo);
@@ -249,7 +337,7 @@ void anuncia_opcoes() {
 
 const Opcao* procura_opcao(const std::string& nome) {
     std::string alvo = nome;
-    for (const Alias& a : ALIASES)
+    for (const AliasOpcao& a : ALIASES)
         if (nome == a.nome) alvo = a.opcao;
     for (const Opcao& o : OPCOES)
         if (alvo == o.nome) return &o;

@@ -26,10 +26,21 @@ struct Opcao {
     bool invertido = false;            // check stored true only for the exact text "false"
     int (*combo)(const std::string&) = nullptr;       // combo text -> stored value
     void (*efeito)(const std::string&) = nullptr;     // run after storing, with the raw value
+    const char* sentido = nullptr;     // one line on what the option does, for the README's table
 };
 
 extern const Opcao OPCOES[N_OPCOES];
 
+// Names "setoption" accepts without announcing them, each standing for an announced option.
+struct AliasOpcao {
+    const char* nome;
+    const char* opcao;
+};
+constexpr int N_ALIASES = 4;
+extern const AliasOpcao ALIASES[N_ALIASES];
+
+// "check", "spin", "combo", "string" or "button".
+const char* nome_tipo(TipoOpcao t);
 // Line of the "uci" reply for one option.
 std::string linha_opcao(const Opcao& o);
 // The 83 option lines, in announcement order.

@@ -4,7 +4,6 @@
 #include "board/see.h"
 #include "captura.h"
 #include "inicio.h"
-#include "uci/jogo.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include "board/fen.h"
 #include "board/lances.h"
 #include "inicio.h"
-#include "uci/jogo.h"
 
 namespace {
 

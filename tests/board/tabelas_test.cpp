@@ -122,7 +122,8 @@ TEST(Chaves, IncrementalIgualAFen) {
                 for (int i = 0; i < 4; i++)
                     if (p.roque[i] >= 0) roque += char((i < 2 ? 'A' : 'a') + (p.roque[i] & 7));
                 fen += roque.empty() ? "-" : roque;
-                fen += " " + (p.ep >= 0 ? casa_txt(p.ep) : std::string("-"));
+                fen += ' ';
+                fen += p.ep >= 0 ? casa_txt(p.ep) : std::string("-");
                 Posicao q;
                 ASSERT_TRUE(le_fen(q, fen));
                 ASSERT_EQ(q.chave_pecas, p.chave_pecas) << fen;

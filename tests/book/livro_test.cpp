@@ -12,13 +12,12 @@
 #include <vector>
 
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "book/livro.h"
 #include "inicio.h"
 #include "motor.h"
-#include "search/controlo.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace fs = std::filesystem;
 
@@ -79,9 +78,10 @@ void escreve(const fs::path& f, const std::string& texto) {
     o << texto;
 }
 
-// Every test starts and ends with the book and the go flags as the program starts.
+// Every test starts and ends with the book as the program starts and a go line with a clock.
 class Livro : public ::testing::Test {
 protected:
+    static inline PedidoGo pedido;
     void SetUp() override { repoe(); }
     void TearDown() override { repoe(); }
     static void repoe() {
@@ -89,9 +89,7 @@ protected:
         livro_iniciado = false;
         livro_sorte = 0;
         OWN_BOOK = true;
-        modo_infinito.store(false);
-        modo_ponder.store(false);
-        prof_maxima_pedida = 0;
+        pedido = PedidoGo{};
         jogo_desde_inicio = true;
         lances_jogo.clear();
     }
@@ -364,9 +362,9 @@ TEST_F(Livro, ProbeConditions) {
         {"clock only", [] {}, true},
         {"OwnBook off", [] { OWN_BOOK = false; }, false},
         {"game set up from a FEN", [] { jogo_desde_inicio = false; }, false},
-        {"go infinite", [] { modo_infinito.store(true); }, false},
-        {"go ponder", [] { modo_ponder.store(true); }, false},
-        {"go depth", [] { prof_maxima_pedida = 3; }, false},
+        {"go infinite", [] { pedido.infinito = true; }, false},
+        {"go ponder", [] { pedido.ponder = true; }, false},
+        {"go depth", [] { pedido.prof = 3; }, false},
         {"key absent", [] { lances_jogo = "e2e4 e7e5"; }, false},
         {"extra spaces in the game's moves", [] { lances_jogo = "  e2e4 "; }, true},
     };
@@ -376,7 +374,7 @@ TEST_F(Livro, ProbeConditions) {
         Posicao p = jogo("e2e4");
         c.prepara();
         Lance l = 0;
-        EXPECT_EQ(livro_sonda(p, l), c.livro) << c.nome;
+        EXPECT_EQ(livro_sonda(p, pedido, l), c.livro) << c.nome;
         if (c.livro) {
             EXPECT_EQ(lance_txt(p, l), "c7c5") << c.nome;
         }
@@ -389,7 +387,7 @@ TEST_F(Livro, IllegalBookMoveMeansSearch) {
         usa_tabela(texto);
         Posicao p = jogo("e2e4");
         Lance l = 0;
-        EXPECT_FALSE(livro_sonda(p, l)) << texto;
+        EXPECT_FALSE(livro_sonda(p, pedido, l)) << texto;
     }
     // An empty list (possible only when a table is built by hand) is no book move either.
     repoe();
@@ -397,14 +395,14 @@ TEST_F(Livro, IllegalBookMoveMeansSearch) {
     livro_tab["e2e4"] = {};
     Posicao p = jogo("e2e4");
     Lance l = 0;
-    EXPECT_FALSE(livro_sonda(p, l));
+    EXPECT_FALSE(livro_sonda(p, pedido, l));
 }
 
 TEST_F(Livro, CastlingOptionIsPlayed) {
     usa_tabela("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5 -> e1g1\n");
     Posicao p = jogo("e2e4 e7e5 g1f3 b8c6 f1c4 f8c5");
     Lance l = 0;
-    ASSERT_TRUE(livro_sonda(p, l));
+    ASSERT_TRUE(livro_sonda(p, pedido, l));
     EXPECT_EQ(lance_tipo(l), LANCE_ROQUE);
     EXPECT_EQ(lance_txt(p, l), "e1g1");
 }
@@ -413,14 +411,14 @@ TEST_F(Livro, LazyStartLoadsTheBuiltInBookOnce) {
     ASSERT_FALSE(livro_iniciado);
     Posicao p = jogo("");
     Lance l = 0;
-    ASSERT_TRUE(livro_sonda(p, l));
+    ASSERT_TRUE(livro_sonda(p, pedido, l));
     EXPECT_TRUE(livro_iniciado);
     EXPECT_EQ(lance_txt(p, l), "e2e4");
     EXPECT_TRUE(livro_tab == tabela_interna());
 
     // Once a book is in force the lazy start never runs again.
     usa_tabela("-> d2d4\n");
-    ASSERT_TRUE(livro_sonda(p, l));
+    ASSERT_TRUE(livro_sonda(p, pedido, l));
     EXPECT_EQ(lance_txt(p, l), "d2d4");
 }
 
@@ -428,7 +426,7 @@ TEST_F(Livro, NoLazyStartWhenTheProbeCannotUseTheBook) {
     OWN_BOOK = false;
     Posicao p = jogo("");
     Lance l = 0;
-    EXPECT_FALSE(livro_sonda(p, l));
+    EXPECT_FALSE(livro_sonda(p, pedido, l));
     EXPECT_FALSE(livro_iniciado);
     EXPECT_TRUE(livro_tab.empty());
 }
@@ -460,7 +458,7 @@ TEST_F(Livro, ProbeDrawsInProportion) {
     int e5 = 0, c5 = 0;
     for (int i = 0; i < 20000; i++) {
         Lance l = 0;
-        ASSERT_TRUE(livro_sonda(p, l));
+        ASSERT_TRUE(livro_sonda(p, pedido, l));
         const std::string t = lance_txt(p, l);
         e5 += t == "e7e5";
         c5 += t == "c7c5";

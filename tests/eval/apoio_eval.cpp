@@ -7,7 +7,7 @@
 #include "eval/kelto.h"
 #include "eval/shashin.h"
 #include "inicio.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 void prepara_avaliacao() {
     static const bool feito = [] {

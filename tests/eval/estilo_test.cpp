@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 #include "apoio_eval.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "eval/converte.h"
 #include "eval/kelto.h"
 #include "eval/shashin.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace {
 

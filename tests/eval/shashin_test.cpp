@@ -5,7 +5,7 @@
 #include "board/ataques.h"
 #include "board/lances.h"
 #include "eval/shashin.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "eval/avaliacao.h"
 #include "eval/contexto.h"

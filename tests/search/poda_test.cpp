@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <climits>
 #include "eval/kelto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "tests/search/no_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "board/fen.h"
 #include "eval/contexto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "tests/util/inicio.h"
 

@@ -11,12 +11,11 @@
 #include "board/lances.h"
 #include "captura.h"
 #include "inicio.h"
+#include "platform/linhas.h"
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/smp.h"
-#include "uci/comandos.h"
-#include "uci/jogo.h"
 
 namespace {
 

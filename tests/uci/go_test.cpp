@@ -14,7 +14,6 @@
 #include "board/lances.h"
 #include "inicio.h"
 #include "motor.h"
-#include "uci/jogo.h"
 
 namespace {
 

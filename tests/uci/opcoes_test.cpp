@@ -19,11 +19,12 @@
 #include "book/livro.h"
 #include "captura.h"
 #include "eval/contexto.h"
+#include "eval/estilo.h"
 #include "eval/kelto.h"
 #include "eval/shashin.h"
 #include "inicio.h"
 #include "motor.h"
-#include "quarn/estilo.h"
+#include "platform/linhas.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
@@ -31,7 +32,6 @@
 #include "search/tempo.h"
 #include "search/tt.h"
 #include "uci/comandos.h"
-#include "uci/jogo.h"
 #include "uci/opcoes.h"
 
 namespace {

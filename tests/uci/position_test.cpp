@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sstream>
 #include "board/fen.h"
+#include "board/jogo.h"
 #include "board/lances.h"
 #include "inicio.h"
 #include "uci/comandos.h"

@@ -13,7 +13,13 @@ long long agora() {
 }
 }  // namespace
 
-Motor::Motor(const std::string& exe) {
+Motor::Motor(const std::string& exe) : Motor(exe, {}) {}
+
+Motor::Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(exe.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
     ::signal(SIGPIPE, SIG_IGN);
     int para_motor[2], do_motor[2];
     if (pipe(para_motor) != 0 || pipe(do_motor) != 0) throw std::runtime_error("pipe");
@@ -25,7 +31,8 @@ Motor::Motor(const std::string& exe) {
         close(para_motor[1]);
         close(do_motor[0]);
         close(do_motor[1]);
-        execl(exe.c_str(), exe.c_str(), (char*)nullptr);
+        if (!pasta.empty() && chdir(pasta.c_str()) != 0) _exit(127);
+        execv(exe.c_str(), argv.data());
         _exit(127);
     }
     close(para_motor[0]);

@@ -8,6 +8,9 @@
 class Motor {
 public:
     explicit Motor(const std::string& exe = KELTO_EXE);
+    // Another program on the same pipes (an adaptor in front of the engine), with arguments,
+    // optionally started in its own working directory (for programs that write files there).
+    Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta = "");
     ~Motor();
     Motor(const Motor&) = delete;
     Motor& operator=(const Motor&) = delete;
@@ -20,6 +23,7 @@ public:
     void fecha_entrada();
     // Waits for the process to end; returns its exit code, -1 on timeout, -2 if killed by a signal.
     int espera_fim(int timeout_ms = 10000);
+    pid_t pid() const { return pid_; }
 
 private:
     pid_t pid_ = -1;

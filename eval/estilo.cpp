@@ -1,4 +1,4 @@
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace QuarnEval {
 float agres = 1.0f;

@@ -1,34 +1,18 @@
-// Quarn evaluation: material layer, board scan, combination, mop-up and dead draws.
+// Quarn extra evaluation, the board scan: one pass over tab2 that fills both sides' tallies and
+// the square-control sums, everything seen from the engine's colour.
 #include "quarn/quarn.h"
 
-#include <atomic>
-#include <cmath>
 #include <cstdlib>
 
 #include "eval/contexto.h"
-#include "quarn/estilo.h"
+#include "eval/estilo.h"
 
 namespace QuarnEval {
-
-std::int8_t tab2[8][8];
 
 float centro[8][8];
 float centroo[8][8];
 float promo_b[8][8];
 float promo_p[8][8];
-
-bool extradef = true;
-bool EXTRA_EVAL = true;
-
-int roque_v = 3;
-bool SEM_MOPUP = false;
-float MOPUP_A = 1.0f;
-float MOPUP_B = 0.5f;
-
-int roque_b = 0;
-int roque_p = 0;
-float extraeval = 0.0f;
-bool EMPATE = false;
 
 float atack_ksf_b = 0.0f, defesa_ksf_b = 0.0f, centro_b = 0.0f;
 float atack_ksf_p = 0.0f, defesa_ksf_p = 0.0f, centro_p = 0.0f;
@@ -50,9 +34,6 @@ void inicia() {
 namespace {
 
 using namespace QuarnEval;
-
-// Held while a call uses the shared working state.
-std::atomic<bool> em_uso{false};
 
 inline int dist2(int x1, int y1, int x2, int y2) {
     const int dx = x1 - x2, dy = y1 - y2;
@@ -362,11 +343,11 @@ void rei(const Raiz& r, Controlo& k, SomaLado& S, int x, int y, int rho) {
 }
 
 template <int EU, int C>
-inline void peca(const Raiz& r, Controlo* k, SomaLado* lado, int x, int y, int v) {
+inline void peca(const Raiz& r, Controlo* k, SomaLado* const* lado, int x, int y, int v) {
     const int rho = yreal<C>(y);
-    SomaLado& S = lado[C];
+    SomaLado& S = *lado[C];
     switch (v) {
-        case 10: peao<EU, C>(r, k[C], S, lado[1 - C], x, y, rho); break;
+        case 10: peao<EU, C>(r, k[C], S, *lado[1 - C], x, y, rho); break;
         case 32: cavalo<EU, C>(r, k[C], S, x, y, rho); break;
         case 33: bispo<EU, C>(r, k[C], S, x, y, rho); break;
         case 50: torre<EU, C>(r, k[C], S, x, y, rho); break;
@@ -379,11 +360,12 @@ inline void peca(const Raiz& r, Controlo* k, SomaLado* lado, int x, int y, int v
 // One pass over the board; ranks are walked from the engine's side so that the two entry
 // functions perform the same float operations in the same order on mirrored boards.
 template <int EU>
-void varre(SomaLado* lado) {
+void varre(SomaLado& branco, SomaLado& preto) {
     const Raiz r = le_raiz();
     Controlo k[2];
-    lado[0] = SomaLado{};
-    lado[1] = SomaLado{};
+    branco = SomaLado{};
+    preto = SomaLado{};
+    SomaLado* const lado[2] = {&branco, &preto};
     for (int yr = 0; yr < 8; ++yr) {
         const int y = EU == 0 ? yr : 7 - yr;
         for (int x = 0; x < 8; ++x) {
@@ -400,87 +382,6 @@ void varre(SomaLado* lado) {
     atack_ksf_p = k[1].ataque;
     defesa_ksf_p = k[1].defesa;
     centro_p = k[1].centro;
-}
-
-// Logarithm of a ratio whose parts are meant to be positive. Style values below the
-// personalities' range can drive a part to zero or below; such a part is floored so the
-// term saturates (and is then bounded) instead of turning into NaN or infinity.
-constexpr double PARTE_MINIMA = 1e-3;
-inline double ln_razao(double num, double den) {
-    if (!(num > PARTE_MINIMA)) num = PARTE_MINIMA;
-    if (!(den > PARTE_MINIMA)) den = PARTE_MINIMA;
-    return std::log(num / den);
-}
-
-inline double area(const SomaLado& s) {
-    if (s.caixa[1] < s.caixa[0] || s.caixa[3] < s.caixa[2]) return 1.0;  // no pawn and no king
-    return double((s.caixa[1] - s.caixa[0] + 1) * (s.caixa[3] - s.caixa[2] + 1));
-}
-
-inline bool so_menores_sem_mate(const SomaLado& s) {
-    return (s.n_cavalos <= 2 && s.n_bispos == 0) || (s.n_bispos <= 1 && s.n_cavalos == 0);
-}
-
-template <int EU>
-void extra() {
-    EMPATE = false;
-    extraeval = 0.0f;
-
-    SomaLado lado[2];
-    varre<EU>(lado);
-    const SomaLado& O = lado[EU];
-    const SomaLado& X = lado[1 - EU];
-
-    const double aO = EU == 0 ? atack_ksf_b : atack_ksf_p;
-    const double dO = EU == 0 ? defesa_ksf_b : defesa_ksf_p;
-    const double cO = EU == 0 ? centro_b : centro_p;
-    const double aX = EU == 0 ? atack_ksf_p : atack_ksf_b;
-    const double dX = EU == 0 ? defesa_ksf_p : defesa_ksf_b;
-    const double cX = EU == 0 ? centro_p : centro_b;
-
-    double roque = 0.0;
-    if (roque_b != 0 || roque_p != 0) {
-        const int meu = EU == 0 ? roque_b : roque_p;
-        const int dele = EU == 0 ? roque_p : roque_b;
-        roque = double(roque_v) * ln_razao(meu + 3.0, dele + 3.0);
-    }
-
-    double soma = (O.n_peoes + 1) / area(O) - (X.n_peoes + 1) / area(X);
-    soma += (O.avanco_total + 0.1) / (O.n_pecas + O.n_peoes + 1) -
-            (X.avanco_total + 0.1) / (X.n_pecas + X.n_peoes + 1);
-    soma += roque;
-    soma += 5.0 * ln_razao(dO + 3.0 + O.escudo, aX + 3.0);
-    soma += 5.0 * ln_razao(aO + 3.0, dX + 3.0 + X.escudo);
-    soma += 2.0 * ln_razao(O.material + 10.1, X.material + 10.1);
-    soma += double(MOB) * ln_razao(O.mob + 3.0, X.mob + 3.0);
-    soma += double(PM) * ln_razao(cO + 10.1 + O.pontos, cX + 10.1 + X.pontos);
-
-    float e = float(soma);
-    if (e > float(piecesac)) e = float(piecesac);
-    if (e < -float(piecesac)) e = -float(piecesac);
-
-    const int nop = EU == 0 ? npecasp : npecasb;
-    const int ndp = EU == 0 ? npecasbdp : npecaspdp;
-    if (!SEM_MOPUP && nop == 0 && ndp > 0) e += mopup(EU == 0 ? 1 : -1);
-    extraeval = e;
-
-    const bool sem_pesados = O.n_peoes + X.n_peoes + O.n_torres + X.n_torres + O.n_damas + X.n_damas == 0;
-    if (sem_pesados && so_menores_sem_mate(O) && so_menores_sem_mate(X)) EMPATE = true;
-}
-
-// Nearest integer, halves away from zero; kept well inside the mate range.
-inline int arredonda(float x) {
-    if (!(x == x)) return 0;
-    constexpr float LIMITE = 30000.0f;
-    if (x > LIMITE) x = LIMITE;
-    if (x < -LIMITE) x = -LIMITE;
-    return int(std::round(x));
-}
-
-inline float material_cor(const Posicao& pos, int cor) {
-    const u64* b = pos.bb + cor * 6;
-    return float(10 * popcount(b[PEAO]) + 32 * popcount(b[CAVALO]) + 33 * popcount(b[BISPO]) +
-                 50 * popcount(b[TORRE]) + 90 * popcount(b[DAMA]) + 110 * popcount(b[REI]));
 }
 
 }  // namespace
@@ -505,85 +406,7 @@ void King_safety_p(int x, int y) {
     centro_p = k.centro;
 }
 
-void varredura_b(SomaLado& soma_b, SomaLado& soma_p) {
-    SomaLado lado[2];
-    varre<0>(lado);
-    soma_b = lado[0];
-    soma_p = lado[1];
-}
-
-void varredura_p(SomaLado& soma_b, SomaLado& soma_p) {
-    SomaLado lado[2];
-    varre<1>(lado);
-    soma_b = lado[0];
-    soma_p = lado[1];
-}
-
-void extra_evall_b() { extra<0>(); }
-void extra_evall_p() { extra<1>(); }
-
-float mopup(int lado) {
-    int mx = -1, my = -1, ex = -1, ey = -1;
-    for (int x = 0; x < 8; ++x)
-        for (int y = 0; y < 8; ++y) {
-            if (tab2[x][y] == 110 * lado) mx = x, my = y;
-            if (tab2[x][y] == -110 * lado) ex = x, ey = y;
-        }
-    if (mx < 0 || ex < 0) return 0.0f;
-    auto dc = [](int c) { return c <= 3 ? 3 - c : c - 4; };
-    const int perto = 14 - std::abs(mx - ex) - std::abs(my - ey);
-    return MOPUP_B * float(perto) + MOPUP_A * float(dc(ex) + dc(ey));
-}
+void varredura_b(SomaLado& soma_b, SomaLado& soma_p) { varre<0>(soma_b, soma_p); }
+void varredura_p(SomaLado& soma_b, SomaLado& soma_p) { varre<1>(soma_b, soma_p); }
 
 }  // namespace QuarnEval
-
-void enche_tab2(const Posicao& pos) {
-    for (int q = 0; q < 64; ++q) {
-        const int c = pos.tabuleiro[q];
-        std::int8_t v = 0;
-        if (c >= 0 && c < 6)
-            v = std::int8_t(QuarnEval::V[c]);
-        else if (c >= 6 && c < 12)
-            v = std::int8_t(-QuarnEval::V[c - 6]);
-        QuarnEval::tab2[q & 7][q >> 3] = v;
-    }
-}
-
-void material_quarn(const Posicao& pos, float& brancas, float& pretas) {
-    brancas = material_cor(pos, BRANCAS);
-    pretas = material_cor(pos, PRETAS);
-}
-
-int avalia_quarn(const Posicao& pos, int alpha, int beta) {
-    const float W = material_cor(pos, BRANCAS);
-    const float B = material_cor(pos, PRETAS);
-    float d;
-    if (COR_MOTOR == 0)
-        d = extradef ? (W - B) + QuarnEval::MQ * std::log(W / B) : W - B;
-    else
-        d = extradef ? (B - W) + QuarnEval::MQ * std::log(B / W) : B - W;
-
-    const int s = pos.vez == COR_MOTOR ? 1 : -1;
-    const int r = s * arredonda(10.0f * d);
-    if (!EXTRA_EVAL) return r;
-
-    const int m = 10 * piecesac + 150;
-    if (r + m <= alpha || r - m >= beta) return r;
-
-    // The positional layer works on shared globals; a concurrent caller gets the material layer.
-    if (em_uso.exchange(true, std::memory_order_acquire)) return r;
-
-    enche_tab2(pos);
-    roque_b = pos.rocou[0];
-    roque_p = pos.rocou[1];
-    if (COR_MOTOR == 0)
-        extra_evall_b();
-    else
-        extra_evall_p();
-    const bool empate = EMPATE;
-    const float e = extraeval;
-    em_uso.store(false, std::memory_order_release);
-
-    if (empate) return 0;
-    return s * arredonda(10.0f * (d + e));
-}

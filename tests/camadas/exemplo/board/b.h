@@ -1,0 +1,4 @@
+#pragma once
+#include "board/posicao.h"
+#include "platform/plataforma.h"
+#include "search/fio.h"

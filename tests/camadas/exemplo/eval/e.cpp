@@ -1,0 +1,3 @@
+#include "eval/kelto.h"
+#include "board/ataques.h"
+#include "quarn/estilo.h"

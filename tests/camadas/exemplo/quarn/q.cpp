@@ -1,0 +1,2 @@
+#include "eval/contexto.h"
+#include "search/tt.h"

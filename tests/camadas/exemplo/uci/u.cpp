@@ -1,0 +1,10 @@
+#include "book/livro.h"
+#include "search/smp.h"
+#include "quarn/quarn.h"
+#include "eval/kelto.h"
+#include "board/jogo.h"
+#include "platform/linhas.h"
+#include "uci/opcoes.h"
+#include "local.h"
+#include <tests/util/captura.h>
+#include "tests/util/captura.h"
