@@ -1,7 +1,9 @@
 // The Kelto evaluation: the terms of both colours, the taper, the log groups, the measures and
 // the global terms (positional relevance, material ratio, mop-up).
 #include <algorithm>
+#ifndef __clang__  // clang takes -ffp-contract=off from the command line alone
 #pragma GCC optimize("fp-contract=off")
+#endif
 #include "eval/kelto.h"
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,9 @@
 // activity profile) and the terms built on them: the Shashin mobility, king and style terms,
 // or the moves-mobility term when Shashin is off.
 #include <cstdint>
+#ifndef __clang__  // clang takes -ffp-contract=off from the command line alone
 #pragma GCC optimize("fp-contract=off")
+#endif
 #include "eval/kelto_termos.h"
 #include "board/ataques.h"
 #include "eval/avaliacao.h"

@@ -1,7 +1,9 @@
 // The Kelto evaluation's terms of one colour: pins and evasion, then pawns with their structure,
 // knights, bishops, rooks, queens and the king, each booked in its term group.
 #include <cstdint>
+#ifndef __clang__  // clang takes -ffp-contract=off from the command line alone
 #pragma GCC optimize("fp-contract=off")
+#endif
 #include "eval/kelto_termos.h"
 #include "board/ataques.h"
 #include "eval/avaliacao.h"

@@ -1,4 +1,6 @@
+#ifndef __clang__  // clang takes -ffp-contract=off from the command line alone
 #pragma GCC optimize("fp-contract=off")
+#endif
 #include "eval/logaritmo.h"
 #include "eval/avaliacao.h"
 #include "eval/ln_rapido.h"

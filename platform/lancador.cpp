@@ -16,7 +16,8 @@ struct Cpuid {
 
 Cpuid cpuid(unsigned folha, unsigned sub = 0) {
     Cpuid r;
-    if (__get_cpuid_max(folha & 0x80000000u, nullptr) < folha) return r;
+    // GCC's header returns unsigned, clang's int.
+    if (static_cast<unsigned>(__get_cpuid_max(folha & 0x80000000u, nullptr)) < folha) return r;
     __cpuid_count(folha, sub, r.a, r.b, r.c, r.d);
     r.ok = true;
     return r;

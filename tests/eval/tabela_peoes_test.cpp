@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
-#include <random>
 #include <vector>
+#include "passeio.h"
 #include "apoio_eval.h"
-#include "board/lances.h"
 #include "eval/kelto.h"
 #include "eval/logaritmo.h"
 #include "eval/tabela_peoes.h"
@@ -12,28 +11,7 @@ namespace {
 // Positions of random games from the start: many share their pawns.
 std::vector<Posicao> posicoes_de_jogos(int n) {
     prepara_avaliacao();
-    std::mt19937 rng(2024);
-    const Posicao inicio = pos_de("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    Posicao pos = inicio;
-    std::vector<Posicao> r;
-    while (int(r.size()) < n) {
-        ListaLances ll;
-        ll.n = 0;
-        gera_lances(pos, ll, false);
-        std::vector<Posicao> filhos;
-        for (int i = 0; i < ll.n; i++) {
-            Posicao f;
-            executa_lance(pos, f, ll.lances[i]);
-            if (lance_legal(f)) filhos.push_back(f);
-        }
-        if (filhos.empty() || pos.regra50 >= 100) {
-            pos = inicio;
-            continue;
-        }
-        pos = filhos[rng() % filhos.size()];
-        r.push_back(pos);
-    }
-    return r;
+    return posicoes_de_jogos(pos_de("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), n, 2024);
 }
 
 // Every option setting the pawn sums depend on, and some they do not.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <random>
 #include <vector>
+#include "passeio.h"
 #include "eval/kelto.h"
 #include "search/cache_aval.h"
 #include "tests/search/busca.h"
@@ -11,28 +11,7 @@ using namespace teste_busca;
 
 // Positions of random games from the start, a few from each game.
 std::vector<Posicao> posicoes_de_jogos(int n) {
-    std::mt19937 rng(12345);
-    std::vector<Posicao> r;
-    Posicao pos = jogo("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
-    const Posicao inicio = pos;
-    while (int(r.size()) < n) {
-        ListaLances ll;
-        ll.n = 0;
-        gera_lances(pos, ll, false);
-        std::vector<Posicao> filhos;
-        for (int i = 0; i < ll.n; i++) {
-            Posicao f;
-            executa_lance(pos, f, ll.lances[i]);
-            if (lance_legal(f)) filhos.push_back(f);
-        }
-        if (filhos.empty() || pos.regra50 >= 100) {
-            pos = inicio;
-            continue;
-        }
-        pos = filhos[rng() % filhos.size()];
-        r.push_back(pos);
-    }
-    return r;
+    return posicoes_de_jogos(jogo("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1"), n, 12345);
 }
 
 struct CacheAvalTeste : ::testing::Test {
