@@ -10,6 +10,7 @@
 #include "eval/estilo.h"
 #include "eval/kelto_termos.h"
 #include "eval/ln_rapido.h"
+#include "eval/tabela_peoes.h"
 
 const char* const NOME_GRUPO[N_GRUPOS] = {
     "tabelas", "passados", "protegidos", "isolados", "dobrados", "mobilidade", "torres col.", "escudo rei",
@@ -100,7 +101,7 @@ std::int64_t mopup_kelto(const Posicao& pos) {
 
 }  // namespace
 
-int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
+int avalia_kelto(const Posicao& pos, MedidasSH* medidas, TabelaPeoes* tabela) {
     const ChavesKelto ch = chaves(medidas);
     const int p = fase(pos);
     const u64 pb = pos.bb[PEAO], pp = pos.bb[6 + PEAO];
@@ -114,9 +115,23 @@ int avalia_kelto(const Posicao& pos, MedidasSH* medidas) {
             for (int g = 0; g < N_GRUPOS; g++) ct.gmg[c][g] = ct.geg[c][g] = 0.0f;
     }
 
+    // The pawn sums depend on the pawns and on these options only.
+    PeoesKelto pe{nullptr, nullptr};
+    const std::uint32_t opcoes = 1u | (ct.log ? 2u : 0u) | (EV_CONECT ? 4u : 0u) | (EV_ILHAS ? 8u : 0u);
+    EntradaPeoes* e = tabela ? tabela->entrada(pb, pp) : nullptr;
+    if (e && e->opcoes == opcoes && e->peoes[0] == pb && e->peoes[1] == pp)
+        pe.dado = e;
+    else
+        pe.grava = e;
+
     CorKelto cor[2];
-    kelto_cor<BRANCAS>(pos, ch, ataque_peoes, ct, cor[BRANCAS]);
-    kelto_cor<PRETAS>(pos, ch, ataque_peoes, ct, cor[PRETAS]);
+    kelto_cor<BRANCAS>(pos, ch, ataque_peoes, ct, cor[BRANCAS], pe);
+    kelto_cor<PRETAS>(pos, ch, ataque_peoes, ct, cor[PRETAS], pe);
+    if (pe.grava) {
+        e->peoes[0] = pb;
+        e->peoes[1] = pp;
+        e->opcoes = opcoes;
+    }
 
     // Taper.
     std::int64_t score = (p * (ct.mg[0] - ct.mg[1]) + (24 - p) * (ct.eg[0] - ct.eg[1])) / 24;

@@ -33,5 +33,8 @@ extern int SH_WMOB;          // "Shashin mobility weight"
 extern int SH_WREI;          // "Shashin king safety weight"
 extern int SH_RAZAO;         // "Shashin style ratio"
 
-// Score in centipawns for the side to move; fills *medidas when given.
-int avalia_kelto(const Posicao& pos, MedidasSH* medidas = nullptr);
+class TabelaPeoes;
+
+// Score in centipawns for the side to move; fills *medidas when given. With a pawn table the
+// pawn-structure sums are read from it when it holds them, and stored in it when not.
+int avalia_kelto(const Posicao& pos, MedidasSH* medidas = nullptr, TabelaPeoes* peoes = nullptr);

@@ -120,9 +120,9 @@ void ilhas_peoes(ContasKelto& ct, const CorKelto& cor) {
 }
 
 // Measures of the pawn on s: its attacks, its moves (captures, one and two steps ahead), and
-// the style counts.
+// the style counts. Inlined in both pawn loops (with and without the pawn table).
 template <int c>
-void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
+[[gnu::always_inline]] inline void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
     const u64 A = ataques_peao[c][s];
     cor.mapa |= A;
     u64 alvos = A & cor.inimigas;
@@ -151,6 +151,41 @@ void peoes(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
         if (ch.medindo) medidas_peao<c>(ch, cor, s);
     }
     ilhas_peoes<c>(ct, cor);
+}
+
+// The groups of the pawn table, in its order.
+constexpr int GRUPOS_PEOES[N_GRUPOS_PEOES] = {G_TABELAS, G_PASSADOS, G_PROTEGIDOS, G_ISOLADOS,
+                                              G_DOBRADOS, G_ILHAS, G_CONECTADOS};
+
+// Pawns with the pawn table. The pawns book before anything else of their colour, so the sums
+// they leave are the whole of their groups (and of the tables group so far): copying them back
+// gives the same floats as booking pawn by pawn.
+template <int c>
+void peoes_com_tabela(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor, const PeoesKelto& pe) {
+    if (const EntradaPeoes* e = pe.dado) {
+        ct.mg[c] += e->mg[c];
+        ct.eg[c] += e->eg[c];
+        if (ct.log) {
+            for (int i = 0; i < N_GRUPOS_PEOES; i++) {
+                ct.gmg[c][GRUPOS_PEOES[i]] = e->gmg[c][i];
+                ct.geg[c][GRUPOS_PEOES[i]] = e->geg[c][i];
+            }
+        }
+        if (ch.medindo)
+            for (u64 x = cor.B[PEAO]; x;) medidas_peao<c>(ch, cor, pop_lsb(x));
+        return;
+    }
+    peoes<c>(ch, ct, cor);
+    if (EntradaPeoes* e = pe.grava) {
+        e->mg[c] = ct.mg[c];
+        e->eg[c] = ct.eg[c];
+        if (ct.log) {
+            for (int i = 0; i < N_GRUPOS_PEOES; i++) {
+                e->gmg[c][i] = ct.gmg[c][GRUPOS_PEOES[i]];
+                e->geg[c][i] = ct.geg[c][GRUPOS_PEOES[i]];
+            }
+        }
+    }
 }
 
 // Safe mobility (group "mobilidade" in log mode): the safe squares a piece on s reaches with
@@ -349,9 +384,9 @@ void rei(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
 
 template <int c>
 void kelto_cor(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes[2], ContasKelto& ct,
-               CorKelto& cor) {
+               CorKelto& cor, const PeoesKelto& pe) {
     prepara<c>(pos, ch, ataque_peoes, cor);
-    peoes<c>(ch, ct, cor);
+    peoes_com_tabela<c>(ch, ct, cor, pe);
     cavalos<c>(ch, ct, cor);
     bispos<c>(ch, ct, cor);
     torres<c>(ch, ct, cor);
@@ -359,5 +394,7 @@ void kelto_cor(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes
     rei<c>(ch, ct, cor);
 }
 
-template void kelto_cor<BRANCAS>(const Posicao&, const ChavesKelto&, const u64[2], ContasKelto&, CorKelto&);
-template void kelto_cor<PRETAS>(const Posicao&, const ChavesKelto&, const u64[2], ContasKelto&, CorKelto&);
+template void kelto_cor<BRANCAS>(const Posicao&, const ChavesKelto&, const u64[2], ContasKelto&, CorKelto&,
+                                 const PeoesKelto&);
+template void kelto_cor<PRETAS>(const Posicao&, const ChavesKelto&, const u64[2], ContasKelto&, CorKelto&,
+                                const PeoesKelto&);

@@ -6,6 +6,7 @@
 #include "board/posicao.h"
 #include "eval/kelto.h"
 #include "eval/logaritmo.h"
+#include "eval/tabela_peoes.h"
 
 // Middlegame and endgame sums per colour: integers, and with the log evaluation on also one
 // float pair per term group.
@@ -78,10 +79,17 @@ struct CorKelto {
     u64 permitidas(int s) const { return (cravadas & bit(s)) ? evasao & raio[s] : evasao; }
 };
 
+// The pawn-structure sums of one call: read from `dado` when the table held them, else
+// written to `grava` (when given) as the pawn terms are booked.
+struct PeoesKelto {
+    const EntradaPeoes* dado;
+    EntradaPeoes* grava;
+};
+
 // All the terms of colour c's pieces and pawns, booked in ct; fills cor.
 template <int c>
 void kelto_cor(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes[2], ContasKelto& ct,
-               CorKelto& cor);
+               CorKelto& cor, const PeoesKelto& pe);
 
 // The measures of both colours and the Shashin or moves-mobility terms (White's view); fills
 // *medidas when given.

@@ -45,29 +45,34 @@ static void estat_minimo(std::atomic<double>& m, double v) {
 float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRUPOS]) {
     const float C = float(LOG_CURVA) * 0.01f;
     const float fp = float(p), fq = float(24 - p);
-    const bool estat = LOG_ESTAT;
+    // Every group's inputs first, in a loop without branches; then the logarithms and the sum,
+    // in group order.
+    float w[N_GRUPOS], b[N_GRUPOS], w2[N_GRUPOS], b2[N_GRUPOS], peso[N_GRUPOS];
+    for (int g = 0; g < N_GRUPOS; g++) {
+        w[g] = (mg[0][g] * fp + eg[0][g] * fq) * 0.041666668f + LOG_DESVIO[g];
+        b[g] = (mg[1][g] * fp + eg[1][g] * fq) * 0.041666668f + LOG_DESVIO[g];
+        const float t = C * LOG_TIPICO[g];
+        peso[g] = 2.0f * t + LOG_DESVIO[g];
+        w2[g] = (w[g] > 0.0f ? w[g] : 0.0f) + t;
+        b2[g] = (b[g] > 0.0f ? b[g] : 0.0f) + t;
+    }
+    peso[5] = float(MOB_NORMAL) * C;
+    if (LOG_ESTAT) {
+        for (int g = 0; g < N_GRUPOS; g++) {
+            est_soma[g].fetch_add(double(w[g] + b[g]), std::memory_order_relaxed);
+            estat_minimo(est_min[g], double(w[g]));
+            estat_minimo(est_min[g], double(b[g]));
+        }
+        est_n.fetch_add(2.0, std::memory_order_relaxed);
+    }
+    const bool forma_ln = LOG_FORMA == 0;
+    const float rp = float(RATIO_PESO);
     float soma = 0.0f;
     for (int g = 0; g < N_GRUPOS; g++) {
-        const float w = (mg[0][g] * fp + eg[0][g] * fq) * 0.041666668f + LOG_DESVIO[g];
-        const float b = (mg[1][g] * fp + eg[1][g] * fq) * 0.041666668f + LOG_DESVIO[g];
-        if (estat) {
-            est_soma[g].fetch_add(double(w + b), std::memory_order_relaxed);
-            estat_minimo(est_min[g], double(w));
-            estat_minimo(est_min[g], double(b));
-        }
-        if (w == b) continue;
-        const float t = C * LOG_TIPICO[g];
-        const float peso = g == 5 ? float(MOB_NORMAL) * C : 2.0f * t + LOG_DESVIO[g];
-        const float w2 = (w > 0.0f ? w : 0.0f) + t;
-        const float b2 = (b > 0.0f ? b : 0.0f) + t;
-        float d;
-        if (LOG_FORMA == 0)
-            d = ln_r(w2) - ln_r(b2);
-        else
-            d = razao_r(w2, b2) * float(RATIO_PESO) * 0.01f;
-        const float contrib = peso * d;
+        if (w[g] == b[g]) continue;
+        const float d = forma_ln ? ln_r(w2[g]) - ln_r(b2[g]) : razao_r(w2[g], b2[g]) * rp * 0.01f;
+        const float contrib = peso[g] * d;
         soma += PENALIZA[g] ? -contrib : contrib;
     }
-    if (estat) est_n.fetch_add(2.0, std::memory_order_relaxed);
     return soma;
 }

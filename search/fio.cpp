@@ -36,13 +36,6 @@ std::uint64_t nos_totais() {
     return t;
 }
 
-int material_lado(const Posicao& pos) {
-    static constexpr int V[5] = {100, 320, 330, 500, 900};
-    int m = 0;
-    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
-    return pos.vez == BRANCAS ? m : -m;
-}
-
 std::string valor_txt(int v) {
     if (v > LIMIAR_MATE) return "mate " + std::to_string((31001 - v) / 2);
     if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + 31000) / 2);

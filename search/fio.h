@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/cache_aval.h"
 
 constexpr int MAX_FIOS = 8;
 constexpr int MAX_PLY = 128;
@@ -52,6 +53,7 @@ struct Fio {
     Lance killer[MAX_PLY][2];
     std::int32_t hist[2][64][64];
     Lance tt_lance[129];
+    CacheAval aval;
 
     // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);
@@ -63,6 +65,8 @@ struct Fio {
 
     // Move ordering and its memories.
     int pontua(const Posicao& pos, Lance l, int ply) const;
+    // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
+    void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
     // Start-of-search reset and key history load (root key at n_historico).
     void reinicia(const Posicao& raiz);
@@ -90,14 +94,37 @@ std::uint64_t nos_totais();
 
 // Ordering used at the root and in quiescence (no memory terms).
 int pontua_simples(const Posicao& pos, Lance l);
+// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
+void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
-void seleciona(ListaLances& lista, int* pontos, int i);
+inline void seleciona(ListaLances& lista, int* pontos, int i) {
+    // The best score first, in a loop without branches, then its first place.
+    const int n = lista.n;
+    int m = pontos[i];
+    for (int j = i + 1; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
+    if (pontos[i] == m) return;
+    int b = i + 1;
+    while (pontos[b] != m) b++;
+    const unsigned l = lista.lances[i];
+    lista.lances[i] = lista.lances[b];
+    lista.lances[b] = l;
+    pontos[b] = pontos[i];
+    pontos[i] = m;
+}
 
 // Normal move to an empty square, or castling.
-bool lance_quieto(const Posicao& pos, Lance l);
+inline bool lance_quieto(const Posicao& pos, Lance l) {
+    const int tipo = lance_tipo(l);
+    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
+}
 
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
-int material_lado(const Posicao& pos);
+inline int material_lado(const Posicao& pos) {
+    constexpr int V[5] = {100, 320, 330, 500, 900};
+    int m = 0;
+    for (int k = 0; k < 5; k++) m += V[k] * (popcount(pos.bb[k]) - popcount(pos.bb[6 + k]));
+    return pos.vez == BRANCAS ? m : -m;
+}
 
 // "cp N" / "mate N" / "mate -N".
 #include <string>

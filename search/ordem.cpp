@@ -28,39 +28,65 @@ inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
     if (tipo == LANCE_PROMOCAO) return 90000 + VALOR[lance_promo(l) + 1];
     return -1;
 }
+
+// No move word has bits above 15: a countermove that matches nothing.
+constexpr Lance NENHUM = ~Lance(0);
+
+// The memories one node's scores read, looked up once per node.
+struct MemoriaNo {
+    Lance tt;
+    bool tem_pv;
+    Lance pv;
+    bool see;
+    Lance k0, k1, cm;
+    const std::int32_t (*hist)[64];
+};
+
+inline int pontua_no(const Posicao& pos, Lance l, const MemoriaNo& m) {
+    if (l != 0 && l == m.tt) return 2000000;
+    if (m.tem_pv && l == m.pv) return 1000000;
+    const int s = pontua_tatico(pos, l, m.see);
+    if (s >= 0) return s;
+    if (l == m.k0) return 80000;
+    if (l == m.k1) return 70000;
+    if (l == m.cm) return 65000;
+    const int h = m.hist[lance_de(l)][lance_para(l)];
+    return h < 60000 ? h : 60000;
+}
+
+inline MemoriaNo memoria_no(const Fio& f, const Posicao& pos, int ply) {
+    MemoriaNo m;
+    m.tt = f.tt_lance[ply];
+    m.tem_pv = ply < f.pv_ant_n;
+    m.pv = m.tem_pv ? f.pv_ant[ply] : 0;
+    m.see = USA_SEE && SEE_ORDEM;
+    m.k0 = f.killer[ply][0];
+    m.k1 = f.killer[ply][1];
+    const Lance ant = f.lance_em[ply];
+    m.cm = USA_CM && ant != 0 ? f.contra[f.peca_em[ply]][lance_para(ant)] : NENHUM;
+    m.hist = f.hist[pos.vez];
+    return m;
+}
 }  // namespace
+
+int Fio::pontua(const Posicao& pos, Lance l, int ply) const { return pontua_no(pos, l, memoria_no(*this, pos, ply)); }
+
+void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
+    const MemoriaNo m = memoria_no(*this, pos, ply);
+    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_no(pos, lista.lances[i], m);
+}
 
 int pontua_simples(const Posicao& pos, Lance l) {
     const int s = pontua_tatico(pos, l, USA_SEE);
     return s < 0 ? 0 : s;
 }
 
-int Fio::pontua(const Posicao& pos, Lance l, int ply) const {
-    if (l != 0 && l == tt_lance[ply]) return 2000000;
-    if (ply < pv_ant_n && l == pv_ant[ply]) return 1000000;
-    const int s = pontua_tatico(pos, l, USA_SEE && SEE_ORDEM);
-    if (s >= 0) return s;
-    if (l == killer[ply][0]) return 80000;
-    if (l == killer[ply][1]) return 70000;
-    const Lance ant = lance_em[ply];
-    if (USA_CM && ant != 0 && l == contra[peca_em[ply]][lance_para(ant)]) return 65000;
-    const int h = hist[pos.vez][lance_de(l)][lance_para(l)];
-    return h < 60000 ? h : 60000;
-}
-
-void seleciona(ListaLances& lista, int* pontos, int i) {
-    int b = i;
-    for (int j = i + 1; j < lista.n; j++)
-        if (pontos[j] > pontos[b]) b = j;
-    if (b != i) {
-        std::swap(lista.lances[i], lista.lances[b]);
-        std::swap(pontos[i], pontos[b]);
+void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos) {
+    const bool testa_see = USA_SEE;
+    for (int i = 0; i < lista.n; i++) {
+        const int s = pontua_tatico(pos, lista.lances[i], testa_see);
+        pontos[i] = s < 0 ? 0 : s;
     }
-}
-
-bool lance_quieto(const Posicao& pos, Lance l) {
-    const int tipo = lance_tipo(l);
-    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
 }
 
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {

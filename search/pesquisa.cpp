@@ -93,7 +93,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     if (prof <= 0) {
         if (AVAL_MODO == 0 || (AVAL_MODO == 1 && !QS_QUARN)) return quiescencia(pos, alfa, beta, ply);
         // The positional part is frozen at the leaf; the captures below only change material.
-        const int e = AVAL_MODO == 1 ? avalia_kelto(pos) : avalia_quarn(pos, alfa, beta);
+        const int e = AVAL_MODO == 1 ? aval.kelto(pos) : avalia_quarn(pos, alfa, beta);
         const int d = e - material_lado(pos);
         return d + quiescencia_material(pos, alfa - d, beta - d, ply);
     }
@@ -104,14 +104,14 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     bool tem_estatica = false;
     auto estatica = [&] {
         if (!tem_estatica) {
-            e_estatica = avalia_kelto(pos);
+            e_estatica = aval.kelto(pos);
             tem_estatica = true;
         }
         return e_estatica;
     };
 
     // Hash probe: the move always serves ordering; a cutoff only at a null-window node.
-    SondaTT tt;
+    SondaTT tt{};
     const bool achou = tt_sonda(chave, ply, tt);
     tt_lance[ply] = achou ? tt.lance : 0;
     if (achou && janela_nula && excl == 0 && tt.prof >= prof) {
@@ -164,7 +164,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     lista.n = 0;
     gera_lances(pos, lista, false);
     int pontos[256];
-    for (int i = 0; i < lista.n; i++) pontos[i] = pontua(pos, lista.lances[i], ply);
+    pontua_lista(pos, lista, pontos, ply);
 
     // Futility and move-count pruning, set up once per node.
     bool futil = false;
@@ -197,6 +197,9 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         legais++;
         if (lance_tipo(l) == LANCE_ROQUE) filho.rocou[pos.vez] = std::int8_t(ply <= 15 ? 10 - ply / 2 : 2);
         chaves[k + 1] = filho.chave();
+        // Below depth 2 the children are leaves, which do not probe the table.
+        if (prof >= 2) tt_antecipa(chaves[k + 1]);
+        aval.antecipa(chaves[k + 1]);
         lance_em[ply + 1] = l;
         peca_em[ply + 1] = pos.tabuleiro[lance_de(l)];
         const bool quieto = lance_quieto(pos, l);

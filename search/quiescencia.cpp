@@ -36,7 +36,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
     }
 
     int pontos[256];
-    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_simples(pos, lista.lances[i]);
+    pontua_simples_lista(pos, lista, pontos);
     const bool poda_see = USA_SEE && !xeque && lado_permite(SEE_LADO, ply);
     int legais = 0;
     Posicao filho;
@@ -74,7 +74,7 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
     int melhor = m;
 
     int pontos[256];
-    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_simples(pos, lista.lances[i]);
+    pontua_simples_lista(pos, lista, pontos);
     const bool poda_see = USA_SEE && lado_permite(SEE_LADO, ply);
     Posicao filho;
     for (int i = 0; i < lista.n; i++) {

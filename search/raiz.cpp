@@ -67,6 +67,7 @@ void Fio::reinicia(const Posicao& raiz) {
     // Under a node limit the first node already looks at it.
     proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
     prof_sel = 0;
+    aval.nova_pesquisa();
     pv_ant_n = 0;
     prof = 0;
     lances_vistos = 0;

@@ -1,7 +1,7 @@
 #include "search/tt.h"
-#include <cstdlib>
+#include <sys/mman.h>
+#include <cstdint>
 #include <cstring>
-#include <new>
 
 EntradaTT* tabela_tt = nullptr;
 u64 tt_mascara = 0;
@@ -9,6 +9,32 @@ int HASH_MB = 64;
 
 namespace {
 std::size_t tt_n = 0;
+
+// The table is probed at random all over: on 2 MB pages the processor finds each slot's page
+// without a walk of the page tables. Anonymous memory comes zeroed and is only made resident
+// where a search touches it.
+constexpr std::size_t PAGINA_GRANDE = std::size_t(2) << 20;
+
+void* reserva(std::size_t bytes) {
+    const std::size_t total = bytes >= PAGINA_GRANDE ? bytes + PAGINA_GRANDE : bytes;
+    void* p = mmap(nullptr, total, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    if (total == bytes) return p;
+    // Keep the 2 MB aligned part, give the rest back.
+    const std::uintptr_t ini = std::uintptr_t(p);
+    const std::uintptr_t a = (ini + PAGINA_GRANDE - 1) & ~std::uintptr_t(PAGINA_GRANDE - 1);
+    if (a > ini) munmap(p, a - ini);
+    const std::size_t cauda = ini + total - (a + bytes);
+    if (cauda) munmap(reinterpret_cast<void*>(a + bytes), cauda);
+#ifdef MADV_HUGEPAGE
+    madvise(reinterpret_cast<void*>(a), bytes, MADV_HUGEPAGE);
+#endif
+    return reinterpret_cast<void*>(a);
+}
+
+void liberta(void* p, std::size_t bytes) {
+    if (p) munmap(p, bytes);
+}
 
 inline u64 le(const u64& w) { return std::atomic_ref<u64>(const_cast<u64&>(w)).load(std::memory_order_relaxed); }
 inline void escreve(u64& w, u64 v) { std::atomic_ref<u64>(w).store(v, std::memory_order_relaxed); }
@@ -19,16 +45,14 @@ std::size_t tt_aloca(int megabytes) {
     std::size_t bytes = std::size_t(megabytes) << 20;
     std::size_t n = 1;
     while (n * 2 * sizeof(EntradaTT) <= bytes) n *= 2;
-    // calloc hands back zeroed memory; large blocks come straight from the kernel, so
-    // pages are only made resident when a search touches them.
     while (true) {
         if (n == tt_n && tabela_tt) {
             tt_limpa();
             return tt_n;
         }
-        void* p = std::calloc(n, sizeof(EntradaTT));
+        void* p = reserva(n * sizeof(EntradaTT));
         if (p) {
-            std::free(tabela_tt);
+            liberta(tabela_tt, tt_n * sizeof(EntradaTT));
             tabela_tt = static_cast<EntradaTT*>(p);
             tt_n = n;
             tt_mascara = n - 1;
@@ -47,18 +71,6 @@ void tt_limpa() {
 }
 
 std::size_t tt_entradas() { return tt_n; }
-
-bool tt_sonda(u64 chave, int ply, SondaTT& r) {
-    const EntradaTT& e = tabela_tt[chave & tt_mascara];
-    u64 d = le(e.dados);
-    u64 v = le(e.verif);
-    if ((v ^ d) != chave || tt_tipo_de(d) == TT_VAZIO) return false;
-    r.lance = tt_lance_de(d);
-    r.valor = tt_valor_da_tabela(tt_valor_de(d), ply);
-    r.prof = tt_prof_de(d);
-    r.tipo = tt_tipo_de(d);
-    return true;
-}
 
 void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta) {
     EntradaTT& e = tabela_tt[chave & tt_mascara];

@@ -39,7 +39,9 @@ std::size_t tt_aloca(int megabytes);
 void tt_limpa();
 std::size_t tt_entradas();
 
-bool tt_sonda(u64 chave, int ply, SondaTT& r);
+inline bool tt_sonda(u64 chave, int ply, SondaTT& r);  // below
+// Starts loading the slot of a key that is about to be probed.
+inline void tt_antecipa(u64 chave) { __builtin_prefetch(&tabela_tt[chave & tt_mascara]); }
 void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta);
 
 // Mate scores are stored relative to the node, not to the root.
@@ -59,3 +61,16 @@ constexpr Lance tt_lance_de(u64 d) { return Lance(d & 0xFFFF); }
 constexpr int tt_valor_de(u64 d) { return std::int16_t(std::uint16_t(d >> 16)); }
 constexpr int tt_prof_de(u64 d) { return std::int8_t(std::uint8_t(d >> 32)); }
 constexpr int tt_tipo_de(u64 d) { return int((d >> 40) & 0xFF); }
+
+// Inline: one probe per interior node.
+inline bool tt_sonda(u64 chave, int ply, SondaTT& r) {
+    const EntradaTT& e = tabela_tt[chave & tt_mascara];
+    const u64 d = std::atomic_ref<u64>(const_cast<u64&>(e.dados)).load(std::memory_order_relaxed);
+    const u64 v = std::atomic_ref<u64>(const_cast<u64&>(e.verif)).load(std::memory_order_relaxed);
+    if ((v ^ d) != chave || tt_tipo_de(d) == TT_VAZIO) return false;
+    r.lance = tt_lance_de(d);
+    r.valor = tt_valor_da_tabela(tt_valor_de(d), ply);
+    r.prof = tt_prof_de(d);
+    r.tipo = tt_tipo_de(d);
+    return true;
+}

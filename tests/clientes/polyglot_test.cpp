@@ -108,7 +108,9 @@ bool resultado(const std::string& l) { return comeca(l, "1-0") || comeca(l, "0-1
 // The adaptor in front of the engine, as an xboard interface drives it.
 class Adaptador {
 public:
-    Adaptador(const std::string& polyglot, const fs::path& ini) : m_(polyglot, {ini.string()}) {}
+    // Started in the ini's folder: polyglot writes its first log lines to the working directory.
+    Adaptador(const std::string& polyglot, const fs::path& ini)
+        : m_(polyglot, {ini.string()}, ini.parent_path().string()) {}
 
     void envia(const std::string& l) { m_.envia(l); }
 

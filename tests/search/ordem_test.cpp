@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
+#include <utility>
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "tests/search/busca.h"
@@ -92,6 +94,21 @@ TEST(Ordem, PontuacaoComMemorias) {
     } casos[] = {{hash, 2000000}, {pv, 1000000}, {k0, 80000}, {k1, 70000}, {cm, 65000},
                  {h, 60000},      {h2, 1234},    {roque, 77}};
     for (const auto& c : casos) EXPECT_EQ(f->pontua(pos, c.l, ply), c.esperado) << lance_txt(pos, c.l);
+    // Scoring the whole list at once gives each move's own score, whatever the memories hold.
+    auto confere_lista = [&](int p) {
+        ListaLances ll;
+        ll.n = 0;
+        gera_lances(pos, ll, false);
+        int pontos[256];
+        f->pontua_lista(pos, ll, pontos, p);
+        for (int i = 0; i < ll.n; i++)
+            EXPECT_EQ(pontos[i], f->pontua(pos, ll.lances[i], p)) << lance_txt(pos, ll.lances[i]);
+        pontua_simples_lista(pos, ll, pontos);
+        for (int i = 0; i < ll.n; i++)
+            EXPECT_EQ(pontos[i], pontua_simples(pos, ll.lances[i])) << lance_txt(pos, ll.lances[i]);
+    };
+    confere_lista(ply);
+    confere_lista(ply + 1);
     // A killer that is a capture scores as the capture.
     f->killer[ply][0] = lance(pos, "h1h5");
     EXPECT_EQ(f->pontua(pos, f->killer[ply][0], ply), 100995);
@@ -107,6 +124,40 @@ TEST(Ordem, PontuacaoComMemorias) {
     }
     f->lance_em[ply] = 0;
     EXPECT_EQ(f->pontua(pos, cm, ply), 0);
+    confere_lista(ply);
+    {
+        Opcoes sem(false, false, false);
+        f->lance_em[ply] = faz_lance(52, 44);
+        confere_lista(ply);
+    }
+}
+
+// The selection picks the first of the best scores among those left, as a plain scan does,
+// on lists full of ties.
+TEST(Ordem, SelecaoComoVarrimentoSimples) {
+    std::mt19937 rng(7);
+    for (int caso = 0; caso < 500; caso++) {
+        ListaLances a, b;
+        int pa[256], pb[256];
+        a.n = b.n = 1 + int(rng() % 60);
+        const int faixa = 1 + int(rng() % 6);
+        for (int i = 0; i < a.n; i++) {
+            a.lances[i] = b.lances[i] = unsigned(i + 1);
+            pa[i] = pb[i] = int(rng() % faixa) * 1000 - 2000;
+        }
+        for (int i = 0; i < a.n; i++) {
+            seleciona(a, pa, i);
+            int m = i;
+            for (int j = i + 1; j < b.n; j++)
+                if (pb[j] > pb[m]) m = j;
+            std::swap(b.lances[i], b.lances[m]);
+            std::swap(pb[i], pb[m]);
+        }
+        for (int i = 0; i < a.n; i++) {
+            ASSERT_EQ(a.lances[i], b.lances[i]) << caso << " " << i;
+            ASSERT_EQ(pa[i], pb[i]);
+        }
+    }
 }
 
 // Hash move first, capture second, killer third, then history order; equal scores keep their order.

@@ -15,7 +15,7 @@ long long agora() {
 
 Motor::Motor(const std::string& exe) : Motor(exe, {}) {}
 
-Motor::Motor(const std::string& exe, const std::vector<std::string>& args) {
+Motor::Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -31,6 +31,7 @@ Motor::Motor(const std::string& exe, const std::vector<std::string>& args) {
         close(para_motor[1]);
         close(do_motor[0]);
         close(do_motor[1]);
+        if (!pasta.empty() && chdir(pasta.c_str()) != 0) _exit(127);
         execv(exe.c_str(), argv.data());
         _exit(127);
     }

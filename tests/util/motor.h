@@ -8,8 +8,9 @@
 class Motor {
 public:
     explicit Motor(const std::string& exe = KELTO_EXE);
-    // Another program on the same pipes (an adaptor in front of the engine), with arguments.
-    Motor(const std::string& exe, const std::vector<std::string>& args);
+    // Another program on the same pipes (an adaptor in front of the engine), with arguments,
+    // optionally started in its own working directory (for programs that write files there).
+    Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta = "");
     ~Motor();
     Motor(const Motor&) = delete;
     Motor& operator=(const Motor&) = delete;

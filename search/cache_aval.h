@@ -1,0 +1,39 @@
+#pragma once
+// A worker's cache of the Kelto evaluation, keyed by the full position key. The value also
+// depends on the options and the root analysis, which only change between searches, so the
+// entries of one search are never read by the next. Evaluations it has to make use the
+// worker's pawn table.
+#include <cstdint>
+#include "board/posicao.h"
+#include "eval/tabela_peoes.h"
+
+struct EntradaAval {
+    u64 chave;
+    std::int32_t valor;
+    std::uint32_t geracao;  // the search that stored it; 0 is never current
+};
+static_assert(sizeof(EntradaAval) == 16);
+
+class CacheAval {
+public:
+    static constexpr int BITS = 15;  // 512 KB per worker
+
+    CacheAval() = default;
+    CacheAval(const CacheAval&) = delete;
+    CacheAval& operator=(const CacheAval&) = delete;
+    ~CacheAval();
+
+    // Start of a search: allocates the table on first use and retires every entry.
+    void nova_pesquisa();
+    // avalia_kelto(pos), from the table when this search has already scored pos.
+    int kelto(const Posicao& pos);
+    // Starts loading the slot of a position about to be evaluated.
+    void antecipa(u64 chave) const {
+        if (t_) __builtin_prefetch(&t_[chave & ((u64(1) << BITS) - 1)]);
+    }
+
+private:
+    EntradaAval* t_ = nullptr;
+    std::uint32_t geracao_ = 0;
+    TabelaPeoes peoes_;
+};
