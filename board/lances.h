@@ -81,3 +81,13 @@ inline bool lance_legal(const Posicao& p) {
     const int s = p.vez;
     return !casa_atacada(p, casa_rei(p, 1 - s), s, p.ocupacao[0] | p.ocupacao[1]);
 }
+
+// lance_legal on a child made by a move other than a king move from a position not in
+// check, given the mover's king square: pieces that do not slide cannot have come to attack it.
+inline bool lance_legal_sem_xeque(const Posicao& p, int rei) {
+    const u64 occ = p.ocupacao[0] | p.ocupacao[1];
+    const u64* bb = p.bb + p.vez * 6;
+    const u64 diagonais = bb[BISPO] | bb[DAMA], retas = bb[TORRE] | bb[DAMA];
+    if ((raios_bispo[rei] & diagonais) && (ataques_bispo(rei, occ) & diagonais)) return false;
+    return !((raios_torre[rei] & retas) && (ataques_torre(rei, occ) & retas));
+}

@@ -6,18 +6,38 @@
 
 namespace {
 
-// The last ply: each move is still made and tested, the count taken without a branch.
+// The last ply: each move is still made and tested, the count taken without a branch. With
+// the side to move a constant the compiler reads the child's bitboards at fixed offsets and
+// drops the writes to the child that the test never reads (squares, key). Out of check a
+// move other than the king's needs only the slider part of the test.
+template <int LADO>
+std::uint64_t folhas_lado(const Posicao& pos, const ListaLances& lista) {
+    std::uint64_t total = 0;
+    if (pos.em_xeque()) {
+        for (int i = 0; i < lista.n; i++) {
+            if (pos.vez != LADO) __builtin_unreachable();  // what make-move will read as the side
+            Posicao filho;
+            executa_lance(pos, filho, lista.lances[i]);
+            total += lance_legal(filho);
+        }
+        return total;
+    }
+    const int rei = casa_rei(pos, LADO);
+    for (int i = 0; i < lista.n; i++) {
+        if (pos.vez != LADO) __builtin_unreachable();
+        const unsigned m = lista.lances[i];
+        Posicao filho;
+        executa_lance(pos, filho, m);
+        total += lance_de(m) == rei ? lance_legal(filho) : lance_legal_sem_xeque(filho, rei);
+    }
+    return total;
+}
+
 inline std::uint64_t folhas(const Posicao& pos) {
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
-    std::uint64_t total = 0;
-    Posicao filho;
-    for (int i = 0; i < lista.n; i++) {
-        executa_lance(pos, filho, lista.lances[i]);
-        total += lance_legal(filho);
-    }
-    return total;
+    return pos.vez == 0 ? folhas_lado<0>(pos, lista) : folhas_lado<1>(pos, lista);
 }
 
 }  // namespace

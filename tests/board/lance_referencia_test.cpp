@@ -80,10 +80,12 @@ void compara(const Posicao& a, const Posicao& b, const std::string& onde) {
 }
 
 // Every move of the tree to `prof` plies, made both ways and tested both ways.
-void percorre(const Posicao& pos, int prof, const std::string& caminho, long& lances) {
+void percorre(const Posicao& pos, int prof, const std::string& caminho, long& lances, long& testados_sem_xeque) {
     ListaLances l;
     l.n = 0;
     gera_lances(pos, l, false);
+    const bool xeque = pos.em_xeque();
+    const int rei = casa_rei(pos, pos.vez);
     for (int i = 0; i < l.n; i++) {
         Posicao rapido, simples;
         executa_lance(pos, rapido, l.lances[i]);
@@ -93,13 +95,18 @@ void percorre(const Posicao& pos, int prof, const std::string& caminho, long& la
         if (::testing::Test::HasFatalFailure()) return;
         const bool legal = lance_legal(rapido);
         ASSERT_EQ(legal, legal_simples(simples)) << onde;
+        // The cheaper test perft uses for moves other than the king's out of a quiet king.
+        if (!xeque && lance_de(l.lances[i]) != rei) {
+            ASSERT_EQ(legal, lance_legal_sem_xeque(rapido, rei)) << onde;
+            testados_sem_xeque++;
+        }
         ASSERT_EQ(rapido.em_xeque(), !legal_simples([&] {
             Posicao q = rapido;  // the side to move's own king, seen as if the other side had moved
             q.vez = 1 - q.vez;
             return q;
         }())) << onde;
         lances++;
-        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances);
+        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances, testados_sem_xeque);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -122,10 +129,11 @@ TEST(LanceReferencia, FazETestaComoAFormaSimples) {
     for (const auto& c : casos) {
         Posicao p;
         le_fen(p, c.fen);
-        long lances = 0;
-        percorre(p, c.prof, c.fen, lances);
+        long lances = 0, testados_sem_xeque = 0;
+        percorre(p, c.prof, c.fen, lances, testados_sem_xeque);
         if (HasFatalFailure()) return;
         EXPECT_GT(lances, 0) << c.fen;
+        EXPECT_GT(testados_sem_xeque, 0) << c.fen;
     }
 }
 
