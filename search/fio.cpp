@@ -36,8 +36,16 @@ std::uint64_t nos_totais() {
     return t;
 }
 
+std::string nos_txt() {
+    std::int64_t t = agora_ms() - t_inicio.load(std::memory_order_relaxed);
+    if (t < 1) t = 1;
+    const std::uint64_t n = nos_totais();
+    return "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t)) + " time " +
+           std::to_string(t);
+}
+
 std::string valor_txt(int v) {
-    if (v > LIMIAR_MATE) return "mate " + std::to_string((31001 - v) / 2);
+    if (v > LIMIAR_MATE) return "mate " + std::to_string(lances_ate_mate(v));
     if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + 31000) / 2);
     return "cp " + std::to_string(v);
 }

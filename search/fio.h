@@ -133,3 +133,7 @@ inline int material_lado(const Posicao& pos) {
 // "cp N" / "mate N" / "mate -N".
 #include <string>
 std::string valor_txt(int v);
+// Moves to mate of a winning mate score v (v > LIMIAR_MATE), as "mate N" prints it.
+inline int lances_ate_mate(int v) { return (31001 - v) / 2; }
+// "nodes N nps X time T" of all workers since the search began.
+std::string nos_txt();

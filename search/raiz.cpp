@@ -87,12 +87,8 @@ void Fio::reinicia(const Posicao& raiz) {
 }
 
 void Fio::mostra_info(const Posicao& pos, int p, int v, const Lance* linha, int n) {
-    std::int64_t t = agora_ms() - t_inicio.load(std::memory_order_relaxed);
-    if (t < 1) t = 1;
-    const std::uint64_t nt = nos_totais();
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel) + " score " +
-                    valor_txt(v) + " nodes " + std::to_string(nt) + " nps " +
-                    std::to_string(nt * 1000 / std::uint64_t(t)) + " time " + std::to_string(t) + " pv";
+                    valor_txt(v) + " " + nos_txt() + " pv";
     Posicao a = pos, b;
     for (int j = 0; j < n; j++) {
         // Only legal moves are printed; a line is cut at the first that is not.
@@ -261,7 +257,7 @@ Lance Fio::pensa(const Posicao& raiz) {
                     !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - it.melhor_v <= i)
                     return it.melhor_l;
                 // "go mate N": a mate within N moves answers the question.
-                if (mate_pedido > 0 && it.melhor_v > LIMIAR_MATE && (31001 - it.melhor_v) / 2 <= mate_pedido)
+                if (mate_pedido > 0 && it.melhor_v > LIMIAR_MATE && lances_ate_mate(it.melhor_v) <= mate_pedido)
                     return it.melhor_l;
             }
             if (parar.load(std::memory_order_relaxed)) return it.melhor_l;

@@ -152,11 +152,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     const Lance melhor = pensa_smp(pos);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.
-        std::int64_t t = agora_ms() - t_inicio.load(rlx);
-        if (t < 1) t = 1;
-        const std::uint64_t n = nos_totais();
-        escreve_linha("info nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t)) +
-                      " time " + std::to_string(t));
+        escreve_linha("info " + nos_txt());
         limite_nos.store(0, rlx);
     }
 
