@@ -4,6 +4,7 @@
 #include "board/fen.h"
 #include "board/lances.h"
 #include "inicio.h"
+#include "passeio.h"
 
 namespace {
 
@@ -91,15 +92,7 @@ TEST(Chaves, IncrementalIgualAFen) {
             Posicao p;
             le_fen(p, f);
             for (int ply = 0; ply < 80; ply++) {
-                ListaLances l;
-                l.n = 0;
-                gera_lances(p, l, false);
-                std::vector<Posicao> legais;
-                for (int i = 0; i < l.n; i++) {
-                    Posicao q;
-                    executa_lance(p, q, l.lances[i]);
-                    if (lance_legal(q)) legais.push_back(q);
-                }
+                const std::vector<Posicao> legais = filhos_legais(p);
                 if (legais.empty()) break;
                 estado = estado * 6364136223846793005ULL + 1442695040888963407ULL;
                 p = legais[(estado >> 33) % legais.size()];

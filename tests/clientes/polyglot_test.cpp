@@ -15,6 +15,7 @@
 #include "board/lances.h"
 #include "inicio.h"
 #include "motor.h"
+#include "passeio.h"
 #include "uci/jogo.h"
 
 namespace fs = std::filesystem;
@@ -47,18 +48,7 @@ struct Tabuleiro {
         garante_inicio();
         le_fen(pos, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1");
     }
-    std::vector<unsigned> legais() const {
-        ListaLances ll;
-        ll.n = 0;
-        gera_lances(pos, ll, false);
-        std::vector<unsigned> r;
-        for (int i = 0; i < ll.n; i++) {
-            Posicao q;
-            executa_lance(pos, q, ll.lances[i]);
-            if (lance_legal(q)) r.push_back(ll.lances[i]);
-        }
-        return r;
-    }
+    std::vector<unsigned> legais() const { return lances_legais(pos); }
     bool joga(const std::string& texto) {
         unsigned l = 0;
         if (!texto_para_lance(pos, texto, l)) return false;
