@@ -306,6 +306,8 @@ constinit const Opcao OPCOES[N_OPCOES] = {
                     "Quarn evaluation: drive a lone king to the edge; only the value false turns it off")),
     verif("UCI_Chess960", "false", &CHESS960,
           "Chess960: castling written as king takes rook"),
+    numero("MultiPV", "1", 1, MAX_MULTIPV, &MULTI_PV, AMBOS,
+           "Number of root lines searched to exact scores and reported, best first"),
 };
 
 const char* nome_tipo(TipoOpcao t) {

@@ -124,6 +124,7 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name Castle value type spin default 3 min 0 max 9",
     "option name Mop-up type check default true",
     "option name UCI_Chess960 type check default false",
+    "option name MultiPV type spin default 1 min 1 max 256",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -292,6 +293,9 @@ const CasoOpcao CASOS[] = {
     {"setoption name Turbo exact value 1", "Turbo exact", 0},
     {"setoption name Pawn islands", "Pawn islands", 0},
     {"setoption name UCI_Chess960 value true", "UCI_Chess960", 1},
+    {"setoption name MultiPV value 3", "MultiPV", 3},
+    {"setoption name MultiPV value 0", "MultiPV", 1},
+    {"setoption name MultiPV value 1000", "MultiPV", 256},
     {"setoption name Personality value Romantic", "Personality", 'r'},
     {"setoption name Personality value Hyper-romantic", "Personality", 'h'},
     {"setoption name Personality value dynamic", "Personality", 'd'},
