@@ -703,6 +703,7 @@ const CasoBusca CASOS_BUSCA[] = {
     {"", "setoption name SE depth value 4", 0, 8},
     {"setoption name SE depth value 4", "setoption name SE margin value 20", 0, 8},
     {"", "setoption name Shashin level 1 weight value 30", 0, 7},
+    {"", "setoption name MultiPV value 3", 0, 7},
 };
 
 TEST(OpcoesBusca, CadaOpcaoMudaABusca) {
