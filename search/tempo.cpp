@@ -83,7 +83,7 @@ void TempoDinamico::atualiza(int prof, Lance m, int s) {
             estavel = 0;
             fator = fator * 14 / 10;
         }
-        if (s < valor_ant - 30 && valor_ant <= 30871 && s >= -30871) fator = fator * 13 / 10;
+        if (s < valor_ant - 30 && valor_ant < LIMIAR_MATE && s > -LIMIAR_MATE) fator = fator * 13 / 10;
         fator = std::min(std::max(fator, 60), 250);
     }
     valor_ant = s;
