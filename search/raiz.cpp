@@ -280,6 +280,7 @@ Lance Fio::pensa(const Posicao& raiz) {
 
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
+    if (principal) publica_iteracao(td, n_legais, 0, 0);
     bool repeticao = false;
     const int k = std::clamp(MULTI_PV, 1, std::min(n, MAX_MULTIPV));
     // Several lines need comparable exact scores, and a mate search the mate scores themselves:
@@ -314,6 +315,7 @@ Lance Fio::pensa(const Posicao& raiz) {
             if (principal) {
                 mostra_linhas(raiz, i, linhas, linhas_n);
                 if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, m.valor);
+                publica_iteracao(td, n_legais, i, m.valor);
                 if (m.valor > LIMIAR_MATE && mate_pedido > 0) {
                     // "go mate N": only a mate within N moves answers the question.
                     if (lances_ate_mate(m.valor) <= mate_pedido) return melhor_l;
