@@ -294,8 +294,7 @@ Lance Fio::pensa(const Posicao& raiz) {
         Iteracao it;
         itera(*this, raiz, lst, n, k, i, asp, sem_teto, it);
 
-        const bool parado = parar.load(std::memory_order_relaxed);
-        if (!parado && asp > -INFINITO && it.n_linhas < k) {
+        if (!parar.load(std::memory_order_relaxed) && asp > -INFINITO && it.n_linhas < k) {
             // Fewer than k moves beat the bound: again with none.
             repeticao = true;
             continue;
@@ -324,9 +323,9 @@ Lance Fio::pensa(const Posicao& raiz) {
                     return melhor_l;
                 }
             }
-            if (parado) return melhor_l;
+            if (parar.load(std::memory_order_relaxed)) return melhor_l;
             resultado = melhor_l;
-        } else if (parado) {
+        } else if (parar.load(std::memory_order_relaxed)) {
             return resultado;
         }
 
