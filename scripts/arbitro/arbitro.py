@@ -17,7 +17,7 @@ stalemate, threefold repetition, fifty moves, insufficient material.
 
 Written to --out: games.pgn; summary.json (W-D-L from the first engine's side, and for every
 game its moves, the clock and time of each move and how it was thought: "normal", "ponderhit"
-or "pondermiss", the handshake answer times, how each process ended); logs/game-NNNN.log
+or "pondermiss", the answer times to the handshake and to each stop, how each process ended); logs/game-NNNN.log
 (every line to and from the engines, with seconds since the game began) and
 logs/game-NNNN-{white,black}.stderr. Exit code 0 when the match ran (whatever its results),
 2 on a usage error.
@@ -53,7 +53,7 @@ class Motor:
     def __init__(self, nome, cmd, tag, log, t0, stderr_path):
         self.nome, self.tag, self.log, self.t0 = nome, tag, log, t0
         self.linhas = queue.Queue()
-        self.morto = False
+        self.morto = self.matado = False
         self.opcoes = set()
         self.err = open(stderr_path, "w")
         try:
@@ -116,6 +116,9 @@ class Motor:
         """Sends quit and waits; returns (exit code or None, how it ended)."""
         if self.proc is None:
             return None, "not started"
+        if self.matado:
+            self.err.close()
+            return self.proc.wait(), "killed by the runner after the flag"
         self.envia("quit")
         try:
             self.proc.stdin.close()
@@ -131,6 +134,7 @@ class Motor:
         return rc, modo
 
     def mata(self):
+        self.matado = True
         if self.proc is not None and self.proc.poll() is None:
             try:
                 os.killpg(self.proc.pid, signal.SIGKILL)
@@ -224,7 +228,7 @@ def joga_partida(cfg, indice, abertura, a_brancas):
     nomes = [cfg["engines"][lados[c]]["name"] for c in (0, 1)]
     reg = {"index": indice, "white": nomes[0], "black": nomes[1], "start_fen": inicio,
            "opening": list(lances_abertura), "moves": [], "san": [], "times": [],
-           "handshake": [{}, {}], "exits": [{}, {}], "stop_answers_ms": [],
+           "handshake": [{}, {}], "exits": [{}, {}], "stop_answers_ms": [[], []],
            "result": "*", "reason": "", "termination": "", "fault": None}
     cores = ("White", "Black")
 
@@ -278,7 +282,7 @@ def joga_partida(cfg, indice, abertura, a_brancas):
                     else:
                         perde(cor, "disconnects (output ended)", "abandoned")
                     break
-                reg["stop_answers_ms"].append(round((r[0] - t_inicio) * 1000.0, 1))
+                reg["stop_answers_ms"][cor].append(round((r[0] - t_inicio) * 1000.0, 1))
                 m.envia(comando_posicao(jogo.inicio, jogo.lances))
                 m.envia(go_texto("go"))
             esperado[cor] = None
@@ -330,7 +334,8 @@ def joga_partida(cfg, indice, abertura, a_brancas):
         reg["san"].append(regras.san(jogo.pos, lance, jogo.legais()))
         jogo.joga_texto(texto)
         reg["moves"].append(texto)
-        relogio[cor] += inc - gasto
+        # a reply inside the margin keeps the game going with an empty clock
+        relogio[cor] = max(relogio[cor] - gasto, 0.0) + inc
         if ponder[cor] and len(partes) >= 4 and partes[2] == "ponder" and not jogo.fim():
             sonda = jogo.copia()
             if sonda.joga_texto(partes[3]) and not sonda.fim():
@@ -346,7 +351,7 @@ def joga_partida(cfg, indice, abertura, a_brancas):
             t = m.envia("stop")
             r = m.espera("bestmove", t + ESPERA_STOP)
             if r is not None and r[1] is not None:
-                reg["stop_answers_ms"].append(round((r[0] - t) * 1000.0, 1))
+                reg["stop_answers_ms"][cor].append(round((r[0] - t) * 1000.0, 1))
             elif r is None:
                 reg["exits"][cor]["no_bestmove_after_stop"] = True
         rc, modo = m.termina()

@@ -91,7 +91,7 @@ class Relogios(unittest.TestCase):
                     self.assertAlmostEqual(t["clock_ms"], resto, delta=0.5)
                     if t["used_ms"] is None:
                         break
-                    resto += 50.0 - t["used_ms"]
+                    resto = max(resto - t["used_ms"], 0.0) + 50.0
             lentos = [t["used_ms"] for t in jogo["times"] if t["engine"] == "b" and t["used_ms"]]
             self.assertGreaterEqual(min(lentos), 55.0)
 
@@ -113,7 +113,9 @@ class Ponder(unittest.TestCase):
             self.assertGreater(len(modos["a"]), 3)
             self.assertEqual(set(modos["a"][1:]), {"ponderhit"})
             self.assertEqual(set(modos["b"][1:]), {"pondermiss"})
-            self.assertGreaterEqual(len(jogo["stop_answers_ms"]), len(modos["b"]) - 1)
+            b = 0 if jogo["white"] == "b" else 1
+            self.assertGreaterEqual(len(jogo["stop_answers_ms"][b]), len(modos["b"]) - 1)
+            self.assertEqual(jogo["stop_answers_ms"][1 - b], [])
 
     def test_sem_ponder(self):
         s = corre("none", FINAL, "2+0.05", ponder=("b",))
