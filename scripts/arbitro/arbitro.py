@@ -82,14 +82,15 @@ class Motor:
             self.log[0].write("%.4f %s%s %s\n" % (t - self.t0, self.tag, sentido, texto))
 
     def envia(self, texto):
-        """Writes the line; returns the time it was written."""
+        """Writes the line; returns the time just before the write (a reply can be read, and
+        timed, before the write call has returned)."""
+        t = time.monotonic()
         if self.proc is not None and not self.morto:
             try:
                 self.proc.stdin.write(texto + "\n")
                 self.proc.stdin.flush()
             except (BrokenPipeError, OSError, ValueError):
                 self.morto = True
-        t = time.monotonic()
         self.escreve_log(">", texto, t)
         return t
 
