@@ -4,16 +4,12 @@
 #include <initializer_list>
 #include "board/fen.h"
 #include "book/livro.h"
-#include "eval/kelto.h"
-#include "eval/logaritmo.h"
-#include "eval/shashin.h"
-#include "platform/plataforma.h"
+#include "eval/ajustes.h"
 #include "eval/estilo.h"
+#include "platform/plataforma.h"
 #include "quarn/quarn.h"
-#include "search/fio.h"
-#include "search/pesquisa.h"
+#include "search/ajustes.h"
 #include "search/smp.h"
-#include "search/tempo.h"
 #include "search/tt.h"
 
 namespace {
@@ -47,7 +43,7 @@ constexpr Opcao numero(const char* nome, const char* padrao, int minimo, int max
     return o;
 }
 
-constexpr Opcao lista(const char* nome, const char* padrao, int (*converte)(const std::string&),
+constexpr Opcao lista(const char* nome, const char* padrao, int (*converte)(std::string_view),
                       std::initializer_list<const char*> valores, const char* sentido) {
     Opcao o{};
     o.nome = nome;
@@ -105,10 +101,10 @@ constexpr Opcao botao(const char* nome, void (*efeito)(const std::string&), cons
     return o;
 }
 
-int forma_log(const std::string& v) { return v == "ratio" ? 1 : 0; }
-int modo_aval(const std::string& v) { return v == "simple" ? 0 : v == "quarn" ? 2 : 1; }
-int qs_quarn(const std::string& v) { return v == "classic" ? 0 : 1; }
-int letra_personalidade(const std::string& v) {
+constexpr int forma_log(std::string_view v) { return v == "ratio" ? 1 : 0; }
+constexpr int modo_aval(std::string_view v) { return v == "simple" ? 0 : v == "quarn" ? 2 : 1; }
+constexpr int qs_quarn(std::string_view v) { return v == "classic" ? 0 : 1; }
+constexpr int letra_personalidade(std::string_view v) {
     if (v.empty()) return 0;
     char c = v[0];
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -130,7 +126,7 @@ const AliasOpcao ALIASES[N_ALIASES] = {
     {"Legal moves mobility", "Moves mobility"},
 };
 
-constinit const Opcao OPCOES[N_OPCOES] = {
+constexpr Opcao OPCOES[N_OPCOES] = {
     numero("Threads", "1", 1, 8, &N_THREADS, AMBOS,
            "Search threads; the Quarn evaluation always searches on one"),
     com_efeito(numero("Hash", "64", 1, 4096, &HASH_MB, AMBOS,
@@ -307,6 +303,142 @@ constinit const Opcao OPCOES[N_OPCOES] = {
     verif("UCI_Chess960", "false", &CHESS960,
           "Chess960: castling written as king takes rook"),
 };
+
+namespace {
+
+// The default text as valor_convertido reads it, worked out by the compiler. A default that is
+// not a plain integer, "true"/"false" or a combo value fails the build.
+constexpr bool iguais(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) a++, b++;
+    return *a == *b;
+}
+
+constexpr int inteiro_do_padrao(const char* s) {
+    const bool negativo = *s == '-';
+    if (negativo) s++;
+    if (*s < '0' || *s > '9') throw "a spin default is a plain integer";
+    int v = 0;
+    while (*s >= '0' && *s <= '9') v = 10 * v + (*s++ - '0');
+    if (*s != 0) throw "a spin default is a plain integer";
+    return negativo ? -v : v;
+}
+
+constexpr int padrao_convertido(const Opcao& o) {
+    switch (o.tipo) {
+        case TipoOpcao::check:
+            return o.invertido ? iguais(o.padrao, "false") : iguais(o.padrao, "true");
+        case TipoOpcao::spin:
+            return inteiro_do_padrao(o.padrao) * o.fator;
+        case TipoOpcao::combo:
+            return o.combo(o.padrao);
+        case TipoOpcao::string:
+        case TipoOpcao::button:
+            break;
+    }
+    throw "this option has no global";
+}
+
+// The starting value of an option global: its option's default.
+constexpr bool padrao(const bool* g) {
+    for (const Opcao& o : OPCOES)
+        if (o.g_bool == g) return padrao_convertido(o) != 0;
+    throw "no option stores into this global";
+}
+constexpr int padrao(const int* g) {
+    for (const Opcao& o : OPCOES)
+        if (o.g_int == g) return padrao_convertido(o);
+    throw "no option stores into this global";
+}
+constexpr char padrao(const char* g) {
+    for (const Opcao& o : OPCOES)
+        if (o.g_char == g) return char(padrao_convertido(o));
+    throw "no option stores into this global";
+}
+
+}  // namespace
+
+// The option globals of every layer, in the table's order. Their declarations are the layers'
+// own (search/ajustes.h, eval/ajustes.h, quarn/quarn.h, book/livro.h, board/fen.h).
+constinit int N_THREADS = padrao(&N_THREADS);
+constinit int HASH_MB = padrao(&HASH_MB);
+constinit bool MELHOR_POR_PROF = padrao(&MELHOR_POR_PROF);
+constinit bool OWN_BOOK = padrao(&OWN_BOOK);
+constinit std::int32_t USO_TEMPO = padrao(&USO_TEMPO);
+constinit std::int32_t MOVE_OVERHEAD = padrao(&MOVE_OVERHEAD);
+constinit bool TEMPO_PECAS = padrao(&TEMPO_PECAS);
+constinit bool TEMPO_DINAMICO = padrao(&TEMPO_DINAMICO);
+constinit std::int32_t DT_FORCA = padrao(&DT_FORCA);
+constinit bool TEMPO_ADV = padrao(&TEMPO_ADV);
+constinit bool NULL_MOVE = padrao(&NULL_MOVE);
+constinit bool MOB_SEGURA = padrao(&MOB_SEGURA);
+constinit bool MOB_LEGAL = padrao(&MOB_LEGAL);
+constinit int MOB_LANCES = padrao(&MOB_LANCES);
+constinit bool AVAL_LOG = padrao(&AVAL_LOG);
+constinit int LOG_CURVA = padrao(&LOG_CURVA);
+constinit int LOG_FORMA = padrao(&LOG_FORMA);
+constinit int RATIO_PESO = padrao(&RATIO_PESO);
+constinit bool EV_ILHAS = padrao(&EV_ILHAS);
+constinit bool EV_CONECT = padrao(&EV_CONECT);
+constinit bool EV_POSTOS = padrao(&EV_POSTOS);
+constinit bool EV_TORRE7 = padrao(&EV_TORRE7);
+constinit bool EV_TORRES_DOBR = padrao(&EV_TORRES_DOBR);
+constinit bool EV_DAMA_TORRE = padrao(&EV_DAMA_TORRE);
+constinit bool EV_PAR_REGRA = padrao(&EV_PAR_REGRA);
+constinit int MOB_NORMAL = padrao(&MOB_NORMAL);
+constinit bool SHASHIN = padrao(&SHASHIN);
+constinit bool SH_S3 = padrao(&SH_S3);
+constinit int SH_WMOB = padrao(&SH_WMOB);
+constinit int SH_WREI = padrao(&SH_WREI);
+constinit int SH_RAZAO = padrao(&SH_RAZAO);
+constinit int SH_N1M = padrao(&SH_N1M);
+constinit int SH_RAZAO1 = padrao(&SH_RAZAO1);
+constinit bool SH_SEGURA = padrao(&SH_SEGURA);
+constinit bool SH_REI_ANTIGO = padrao(&SH_REI_ANTIGO);
+constinit bool FILTRO_VERTICAL = padrao(&FILTRO_VERTICAL);
+constinit int VMARGEM = padrao(&VMARGEM);
+constinit int VPROF = padrao(&VPROF);
+constinit bool TURBO = padrao(&TURBO);
+constinit bool TURBO_EXATO = padrao(&TURBO_EXATO);
+constinit bool TURBO_DEGRAUS = padrao(&TURBO_DEGRAUS);
+constinit int TURBO_DPROF = padrao(&TURBO_DPROF);
+constinit bool USA_LMR = padrao(&USA_LMR);
+constinit bool USA_EMR = padrao(&USA_EMR);
+constinit int EMR_MODO = padrao(&EMR_MODO);
+constinit bool EMR_SURPRESA = padrao(&EMR_SURPRESA);
+constinit int EMR_INICIO = padrao(&EMR_INICIO);
+constinit bool USA_FUT = padrao(&USA_FUT);
+constinit int FUT_PROF = padrao(&FUT_PROF);
+constinit int FUT_MARGEM = padrao(&FUT_MARGEM);
+constinit int FUT_LADO = padrao(&FUT_LADO);
+constinit bool USA_LMP = padrao(&USA_LMP);
+constinit int LMP_PROF = padrao(&LMP_PROF);
+constinit int LMP_LADO = padrao(&LMP_LADO);
+constinit bool USA_RFP = padrao(&USA_RFP);
+constinit int RFP_PROF = padrao(&RFP_PROF);
+constinit int RFP_MARGEM = padrao(&RFP_MARGEM);
+constinit int RFP_LADO = padrao(&RFP_LADO);
+constinit bool USA_ASP = padrao(&USA_ASP);
+constinit int ASP_JANELA = padrao(&ASP_JANELA);
+constinit int ASP_PROF = padrao(&ASP_PROF);
+constinit bool USA_SEE = padrao(&USA_SEE);
+constinit int SEE_LADO = padrao(&SEE_LADO);
+constinit bool SEE_ORDEM = padrao(&SEE_ORDEM);
+constinit bool USA_CM = padrao(&USA_CM);
+constinit bool USA_SE = padrao(&USA_SE);
+constinit int SE_PROF = padrao(&SE_PROF);
+constinit int SE_MARGEM = padrao(&SE_MARGEM);
+constinit bool USA_PVS = padrao(&USA_PVS);
+constinit int AVAL_MODO = padrao(&AVAL_MODO);
+constinit bool QS_QUARN = padrao(&QS_QUARN);
+constinit char PERSONALIDADE = padrao(&PERSONALIDADE);
+constinit int EST_AGRES = padrao(&EST_AGRES);
+constinit int EST_PRX = padrao(&EST_PRX);
+constinit int EST_MOB = padrao(&EST_MOB);
+constinit int EST_PM = padrao(&EST_PM);
+constinit int EST_MQ = padrao(&EST_MQ);
+constinit int QuarnEval::roque_v = padrao(&QuarnEval::roque_v);
+constinit bool QuarnEval::SEM_MOPUP = padrao(&QuarnEval::SEM_MOPUP);
+constinit bool CHESS960 = padrao(&CHESS960);
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {
