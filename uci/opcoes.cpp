@@ -338,107 +338,102 @@ constexpr int padrao_convertido(const Opcao& o) {
     throw "this option has no global";
 }
 
-// The starting value of an option global: its option's default.
-constexpr bool padrao(const bool* g) {
+// The starting value of the global of the option named `nome`: its default. The option is found
+// by name, not by the table's pointer, because a comparison with a null pointer is no constant
+// expression where null-pointer checks are kept (the sanitizer builds).
+constexpr const Opcao& opcao_padrao(const char* nome) {
     for (const Opcao& o : OPCOES)
-        if (o.g_bool == g) return padrao_convertido(o) != 0;
-    throw "no option stores into this global";
+        if (iguais(o.nome, nome)) return o;
+    throw "no option of this name";
 }
-constexpr int padrao(const int* g) {
-    for (const Opcao& o : OPCOES)
-        if (o.g_int == g) return padrao_convertido(o);
-    throw "no option stores into this global";
-}
-constexpr char padrao(const char* g) {
-    for (const Opcao& o : OPCOES)
-        if (o.g_char == g) return char(padrao_convertido(o));
-    throw "no option stores into this global";
-}
+constexpr bool padrao_bool(const char* nome) { return padrao_convertido(opcao_padrao(nome)) != 0; }
+constexpr int padrao_int(const char* nome) { return padrao_convertido(opcao_padrao(nome)); }
+constexpr char padrao_char(const char* nome) { return char(padrao_convertido(opcao_padrao(nome))); }
 
 }  // namespace
 
 // The option globals of every layer, in the table's order. Their declarations are the layers'
 // own (search/ajustes.h, eval/ajustes.h, quarn/quarn.h, book/livro.h, board/fen.h).
-constinit int N_THREADS = padrao(&N_THREADS);
-constinit int HASH_MB = padrao(&HASH_MB);
-constinit bool MELHOR_POR_PROF = padrao(&MELHOR_POR_PROF);
-constinit bool OWN_BOOK = padrao(&OWN_BOOK);
-constinit std::int32_t USO_TEMPO = padrao(&USO_TEMPO);
-constinit std::int32_t MOVE_OVERHEAD = padrao(&MOVE_OVERHEAD);
-constinit bool TEMPO_PECAS = padrao(&TEMPO_PECAS);
-constinit bool TEMPO_DINAMICO = padrao(&TEMPO_DINAMICO);
-constinit std::int32_t DT_FORCA = padrao(&DT_FORCA);
-constinit bool TEMPO_ADV = padrao(&TEMPO_ADV);
-constinit bool NULL_MOVE = padrao(&NULL_MOVE);
-constinit bool MOB_SEGURA = padrao(&MOB_SEGURA);
-constinit bool MOB_LEGAL = padrao(&MOB_LEGAL);
-constinit int MOB_LANCES = padrao(&MOB_LANCES);
-constinit bool AVAL_LOG = padrao(&AVAL_LOG);
-constinit int LOG_CURVA = padrao(&LOG_CURVA);
-constinit int LOG_FORMA = padrao(&LOG_FORMA);
-constinit int RATIO_PESO = padrao(&RATIO_PESO);
-constinit bool EV_ILHAS = padrao(&EV_ILHAS);
-constinit bool EV_CONECT = padrao(&EV_CONECT);
-constinit bool EV_POSTOS = padrao(&EV_POSTOS);
-constinit bool EV_TORRE7 = padrao(&EV_TORRE7);
-constinit bool EV_TORRES_DOBR = padrao(&EV_TORRES_DOBR);
-constinit bool EV_DAMA_TORRE = padrao(&EV_DAMA_TORRE);
-constinit bool EV_PAR_REGRA = padrao(&EV_PAR_REGRA);
-constinit int MOB_NORMAL = padrao(&MOB_NORMAL);
-constinit bool SHASHIN = padrao(&SHASHIN);
-constinit bool SH_S3 = padrao(&SH_S3);
-constinit int SH_WMOB = padrao(&SH_WMOB);
-constinit int SH_WREI = padrao(&SH_WREI);
-constinit int SH_RAZAO = padrao(&SH_RAZAO);
-constinit int SH_N1M = padrao(&SH_N1M);
-constinit int SH_RAZAO1 = padrao(&SH_RAZAO1);
-constinit bool SH_SEGURA = padrao(&SH_SEGURA);
-constinit bool SH_REI_ANTIGO = padrao(&SH_REI_ANTIGO);
-constinit bool FILTRO_VERTICAL = padrao(&FILTRO_VERTICAL);
-constinit int VMARGEM = padrao(&VMARGEM);
-constinit int VPROF = padrao(&VPROF);
-constinit bool TURBO = padrao(&TURBO);
-constinit bool TURBO_EXATO = padrao(&TURBO_EXATO);
-constinit bool TURBO_DEGRAUS = padrao(&TURBO_DEGRAUS);
-constinit int TURBO_DPROF = padrao(&TURBO_DPROF);
-constinit bool USA_LMR = padrao(&USA_LMR);
-constinit bool USA_EMR = padrao(&USA_EMR);
-constinit int EMR_MODO = padrao(&EMR_MODO);
-constinit bool EMR_SURPRESA = padrao(&EMR_SURPRESA);
-constinit int EMR_INICIO = padrao(&EMR_INICIO);
-constinit bool USA_FUT = padrao(&USA_FUT);
-constinit int FUT_PROF = padrao(&FUT_PROF);
-constinit int FUT_MARGEM = padrao(&FUT_MARGEM);
-constinit int FUT_LADO = padrao(&FUT_LADO);
-constinit bool USA_LMP = padrao(&USA_LMP);
-constinit int LMP_PROF = padrao(&LMP_PROF);
-constinit int LMP_LADO = padrao(&LMP_LADO);
-constinit bool USA_RFP = padrao(&USA_RFP);
-constinit int RFP_PROF = padrao(&RFP_PROF);
-constinit int RFP_MARGEM = padrao(&RFP_MARGEM);
-constinit int RFP_LADO = padrao(&RFP_LADO);
-constinit bool USA_ASP = padrao(&USA_ASP);
-constinit int ASP_JANELA = padrao(&ASP_JANELA);
-constinit int ASP_PROF = padrao(&ASP_PROF);
-constinit bool USA_SEE = padrao(&USA_SEE);
-constinit int SEE_LADO = padrao(&SEE_LADO);
-constinit bool SEE_ORDEM = padrao(&SEE_ORDEM);
-constinit bool USA_CM = padrao(&USA_CM);
-constinit bool USA_SE = padrao(&USA_SE);
-constinit int SE_PROF = padrao(&SE_PROF);
-constinit int SE_MARGEM = padrao(&SE_MARGEM);
-constinit bool USA_PVS = padrao(&USA_PVS);
-constinit int AVAL_MODO = padrao(&AVAL_MODO);
-constinit bool QS_QUARN = padrao(&QS_QUARN);
-constinit char PERSONALIDADE = padrao(&PERSONALIDADE);
-constinit int EST_AGRES = padrao(&EST_AGRES);
-constinit int EST_PRX = padrao(&EST_PRX);
-constinit int EST_MOB = padrao(&EST_MOB);
-constinit int EST_PM = padrao(&EST_PM);
-constinit int EST_MQ = padrao(&EST_MQ);
-constinit int QuarnEval::roque_v = padrao(&QuarnEval::roque_v);
-constinit bool QuarnEval::SEM_MOPUP = padrao(&QuarnEval::SEM_MOPUP);
-constinit bool CHESS960 = padrao(&CHESS960);
+constinit int N_THREADS = padrao_int("Threads");
+constinit int HASH_MB = padrao_int("Hash");
+constinit bool MELHOR_POR_PROF = padrao_bool("Best thread by depth");
+constinit bool OWN_BOOK = padrao_bool("OwnBook");
+constinit std::int32_t USO_TEMPO = padrao_int("Time usage");
+constinit std::int32_t MOVE_OVERHEAD = padrao_int("Move Overhead");
+constinit bool TEMPO_PECAS = padrao_bool("Time by pieces");
+constinit bool TEMPO_DINAMICO = padrao_bool("Dynamic time");
+constinit std::int32_t DT_FORCA = padrao_int("Dynamic time strength");
+constinit bool TEMPO_ADV = padrao_bool("Opponent clock");
+constinit bool NULL_MOVE = padrao_bool("Null move");
+constinit bool MOB_SEGURA = padrao_bool("Safe mobility");
+constinit bool MOB_LEGAL = padrao_bool("Safe mobility pins and checks");
+constinit int MOB_LANCES = padrao_int("Moves mobility");
+constinit bool AVAL_LOG = padrao_bool("Log evaluation");
+constinit int LOG_CURVA = padrao_int("Log curvature");
+constinit int LOG_FORMA = padrao_int("Log formula");
+constinit int RATIO_PESO = padrao_int("Ratio weight");
+constinit bool EV_ILHAS = padrao_bool("Pawn islands");
+constinit bool EV_CONECT = padrao_bool("Connected pawns");
+constinit bool EV_POSTOS = padrao_bool("Outposts");
+constinit bool EV_TORRE7 = padrao_bool("Rook on seventh");
+constinit bool EV_TORRES_DOBR = padrao_bool("Doubled rooks");
+constinit bool EV_DAMA_TORRE = padrao_bool("Queen rook connection");
+constinit bool EV_PAR_REGRA = padrao_bool("Bishop pair rule");
+constinit int MOB_NORMAL = padrao_int("Normal mobility weight");
+constinit bool SHASHIN = padrao_bool("Shashin");
+constinit bool SH_S3 = padrao_bool("Shashin S 3 params");
+constinit int SH_WMOB = padrao_int("Shashin mobility weight");
+constinit int SH_WREI = padrao_int("Shashin king safety weight");
+constinit int SH_RAZAO = padrao_int("Shashin style ratio");
+constinit int SH_N1M = padrao_int("Shashin level 1 weight");
+constinit int SH_RAZAO1 = padrao_int("Shashin level 1 style ratio");
+constinit bool SH_SEGURA = padrao_bool("Shashin safe mobility");
+constinit bool SH_REI_ANTIGO = padrao_bool("Shashin old king safety");
+constinit bool FILTRO_VERTICAL = padrao_bool("Vertical filter");
+constinit int VMARGEM = padrao_int("Vertical margin");
+constinit int VPROF = padrao_int("Vertical depth");
+constinit bool TURBO = padrao_bool("Turbo search");
+constinit bool TURBO_EXATO = padrao_bool("Turbo exact");
+constinit bool TURBO_DEGRAUS = padrao_bool("Turbo stages");
+constinit int TURBO_DPROF = padrao_int("Turbo stages depth");
+constinit bool USA_LMR = padrao_bool("LMR");
+constinit bool USA_EMR = padrao_bool("Early move reductions");
+constinit int EMR_MODO = padrao_int("EMR mode");
+constinit bool EMR_SURPRESA = padrao_bool("EMR surprise");
+constinit int EMR_INICIO = padrao_int("EMR start level");
+constinit bool USA_FUT = padrao_bool("Futility pruning");
+constinit int FUT_PROF = padrao_int("Futility depth");
+constinit int FUT_MARGEM = padrao_int("Futility margin");
+constinit int FUT_LADO = padrao_int("Futility side");
+constinit bool USA_LMP = padrao_bool("Late move pruning");
+constinit int LMP_PROF = padrao_int("LMP depth");
+constinit int LMP_LADO = padrao_int("LMP side");
+constinit bool USA_RFP = padrao_bool("Reverse futility");
+constinit int RFP_PROF = padrao_int("RFP depth");
+constinit int RFP_MARGEM = padrao_int("RFP margin");
+constinit int RFP_LADO = padrao_int("RFP side");
+constinit bool USA_ASP = padrao_bool("Aspiration windows");
+constinit int ASP_JANELA = padrao_int("Aspiration window");
+constinit int ASP_PROF = padrao_int("Aspiration depth");
+constinit bool USA_SEE = padrao_bool("SEE");
+constinit int SEE_LADO = padrao_int("SEE side");
+constinit bool SEE_ORDEM = padrao_bool("SEE ordering");
+constinit bool USA_CM = padrao_bool("Countermove");
+constinit bool USA_SE = padrao_bool("Singular extensions");
+constinit int SE_PROF = padrao_int("SE depth");
+constinit int SE_MARGEM = padrao_int("SE margin");
+constinit bool USA_PVS = padrao_bool("PVS");
+constinit int AVAL_MODO = padrao_int("Evaluation");
+constinit bool QS_QUARN = padrao_bool("Leaf quiescence");
+constinit char PERSONALIDADE = padrao_char("Personality");
+constinit int EST_AGRES = padrao_int("Aggressiveness");
+constinit int EST_PRX = padrao_int("Attack to King proximity");
+constinit int EST_MOB = padrao_int("Mobility");
+constinit int EST_PM = padrao_int("Positional relevance");
+constinit int EST_MQ = padrao_int("Material quociente");
+constinit int QuarnEval::roque_v = padrao_int("Castle value");
+constinit bool QuarnEval::SEM_MOPUP = padrao_bool("Mop-up");
+constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {
