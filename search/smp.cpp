@@ -10,7 +10,6 @@
 
 Posicao raiz_partilhada;
 const int DESVIO[MAX_FIOS] = {0, 0, 1, 1, 0, 1, 1, 2};
-bool MELHOR_POR_PROF = true;
 Lance lance_ponder = 0;
 
 namespace {
@@ -57,6 +56,7 @@ Lance pensa_smp(const Posicao& raiz) {
     shashin_raiz(raiz);
 
     parar.store(false, std::memory_order_relaxed);
+    ponderhit_recebido = false;
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);

@@ -4,14 +4,8 @@
 #include <cstdint>
 #include "board/posicao.h"
 
-// Options ("Move Overhead", "Time usage", "Time by pieces", "Opponent clock",
-// "Dynamic time", "Dynamic time strength"); written only between searches.
-extern std::int32_t MOVE_OVERHEAD;
-extern std::int32_t USO_TEMPO;
-extern bool TEMPO_PECAS;
-extern bool TEMPO_ADV;
-extern bool TEMPO_DINAMICO;
-extern std::int32_t DT_FORCA;
+// The clock's options are in search/ajustes.h.
+#include "search/ajustes.h"
 
 // The opponent has more than twice our time: the dynamic factor may only shorten the soft limit.
 extern std::atomic<bool> tempo_apertado;
@@ -40,3 +34,14 @@ bool para_apos_iteracao(const TempoDinamico& td, int n_legais, int prof);
 
 // Hard limit reached: now - t_inicio >= t_duro (t_duro >= 0).
 bool limite_duro_passou();
+
+// Principal worker, at the start and after each counted iteration (depth prof, best score valor,
+// n_legais root moves): its dynamic factor and whether a search under a clock would end there
+// (single legal move, mate within reach), for the input poller to judge after a ponderhit.
+void publica_iteracao(const TempoDinamico& td, int n_legais, int prof, int valor);
+
+// After a ponderhit: the search has had, counted from the ponderhit, what a normal move of the
+// same position would spend. The iteration running at ponderhit started deep; without this it
+// would run on to the hard limit. True when the last counted iteration would have ended a normal
+// search, or the soft limit with the published factor has passed.
+bool ponderhit_esgotado();
