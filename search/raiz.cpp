@@ -231,6 +231,7 @@ Lance Fio::pensa(const Posicao& raiz) {
 
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
+    if (principal) publica_iteracao(td, n, 0, 0);
     bool repeticao = false;
 
     while (true) {
@@ -250,6 +251,7 @@ Lance Fio::pensa(const Posicao& raiz) {
             if (principal) {
                 mostra_info(raiz, i, it.melhor_v, it.pv, it.pv_n);
                 if (TEMPO_DINAMICO) td.atualiza(i, it.melhor_l, it.melhor_v);
+                publica_iteracao(td, n, i, it.melhor_v);
                 if (it.melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
                     !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - it.melhor_v <= i)
                     return it.melhor_l;
