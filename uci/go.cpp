@@ -174,10 +174,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     }
 
     // An analyst sees the root's zone and evaluations in the engine pane.
-    if (infinito) {
-        const std::string zona = texto_shashin(pos);  // first: it sets the root context the evaluations read
-        escreve_linha("info string " + zona + "  " + texto_avaliacoes(pos));
-    }
+    if (infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
     const Lance melhor = pensa_smp(pos);
     if (nos > 0) {
