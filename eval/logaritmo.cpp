@@ -9,11 +9,6 @@ float LN_T[LN_TAMANHO];
 const float LOG_DESVIO[N_GRUPOS] = {300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const float LOG_TIPICO[N_GRUPOS] = {25, 25, 15, 15, 10, 62, 15, 12, 15, 40, 10, 25, 15, 15, 12, 6};
 
-bool AVAL_LOG = true;
-int LOG_FORMA = 0;
-int LOG_CURVA = 100;
-int RATIO_PESO = 50;
-int MOB_NORMAL = 50;
 
 bool LOG_ESTAT = false;
 std::atomic<double> est_n{0.0};
