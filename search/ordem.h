@@ -3,7 +3,7 @@
 // The searches read some bands back by value, so each band is named here once.
 #include <bit>
 #include <cstdint>
-#ifdef __AVX2__
+#if defined(__AVX2__) || defined(__SSE4_1__)
 #include <immintrin.h>
 #endif
 #include "board/posicao.h"
@@ -60,13 +60,35 @@ inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
         }
     }
 }
+#elif defined(__SSE4_1__)
+// The same four at a time; the last few scores, which fill no group, one by one.
+inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
+    __m128i v = _mm_set1_epi32(INT32_MIN);
+    int j = i;
+    for (; j + 4 <= n; j += 4) v = _mm_max_epi32(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j)));
+    v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    m = _mm_cvtsi128_si32(v);
+    for (; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
+    const __m128i alvo = _mm_set1_epi32(m);
+    for (j = i; j + 4 <= n; j += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j));
+        const unsigned iguais = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, alvo))));
+        if (iguais) {
+            b = j + std::countr_zero(iguais);
+            return;
+        }
+    }
+    while (pontos[j] != m) j++;
+    b = j;
+}
 #endif
 
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
 inline void seleciona(ListaLances& lista, int* pontos, int i) {
     const int n = lista.n;
     int m = pontos[i], b = i;
-#ifdef __AVX2__
+#if defined(__AVX2__) || defined(__SSE4_1__)
     if (n - i > 8) {
         melhor_e_lugar(pontos, i, n, m, b);
     } else
