@@ -10,6 +10,7 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/nivel.h"
 #include "search/smp.h"
 #include "search/tempo.h"
 
@@ -112,7 +113,14 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         prof_maxima_pedida = prof_maxima_pedida > 0 ? std::min(prof_maxima_pedida, teto) : teto;
     }
     nos_reservados.store(0, rlx);
-    limite_nos.store(std::uint64_t(nos), rlx);
+    std::uint64_t limite = std::uint64_t(nos);
+    // A limited strength spends its node budget, or less when "go nodes" asks for less.
+    const bool limitada = forca_limitada();
+    if (limitada) {
+        const std::uint64_t orcamento = nivel_de(ELO_ALVO).nos;
+        limite = limite ? std::min(limite, orcamento) : orcamento;
+    }
+    limite_nos.store(limite, rlx);
 
     t_inicio.store(agora_ms(), rlx);
     sair_depois = false;
@@ -149,12 +157,15 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
+    // Half the soft limit, as a person who has seen the move still looks at it a moment.
+    const std::int64_t pausa = limitada && !ponder && !infinito ? t_suave.load(rlx) / 2 : 0;
     const Lance melhor = pensa_smp(pos);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.
         escreve_linha("info " + nos_txt());
-        limite_nos.store(0, rlx);
     }
+    limite_nos.store(0, rlx);
+    if (pausa > 0 && !sair_depois) pausa_nivel(pausa);
 
     espera_fim_infinito();
     modo_ponder.store(false, rlx);

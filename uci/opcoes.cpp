@@ -11,6 +11,7 @@
 #include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/fio.h"
+#include "search/nivel.h"
 #include "search/pesquisa.h"
 #include "search/smp.h"
 #include "search/tempo.h"
@@ -306,6 +307,10 @@ constinit const Opcao OPCOES[N_OPCOES] = {
                     "Quarn evaluation: drive a lone king to the edge; only the value false turns it off")),
     verif("UCI_Chess960", "false", &CHESS960,
           "Chess960: castling written as king takes rook"),
+    verif("UCI_LimitStrength", "false", &LIMITA_FORCA,
+          "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
+    numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
+           "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
 };
 
 const char* nome_tipo(TipoOpcao t) {

@@ -6,7 +6,7 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 83;
+constexpr int N_OPCOES = 85;
 constexpr int MAX_VARS = 5;
 
 struct Opcao {

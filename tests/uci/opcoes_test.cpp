@@ -124,6 +124,8 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name Castle value type spin default 3 min 0 max 9",
     "option name Mop-up type check default true",
     "option name UCI_Chess960 type check default false",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1350 min 1350 max 2000",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -292,6 +294,11 @@ const CasoOpcao CASOS[] = {
     {"setoption name Turbo exact value 1", "Turbo exact", 0},
     {"setoption name Pawn islands", "Pawn islands", 0},
     {"setoption name UCI_Chess960 value true", "UCI_Chess960", 1},
+    {"setoption name UCI_LimitStrength value true", "UCI_LimitStrength", 1},
+    {"setoption name UCI_LimitStrength value True", "UCI_LimitStrength", 0},
+    {"setoption name UCI_Elo value 1000", "UCI_Elo", 1350},
+    {"setoption name UCI_Elo value 1777", "UCI_Elo", 1777},
+    {"setoption name UCI_Elo value 99999", "UCI_Elo", 2000},
     {"setoption name Personality value Romantic", "Personality", 'r'},
     {"setoption name Personality value Hyper-romantic", "Personality", 'h'},
     {"setoption name Personality value dynamic", "Personality", 'd'},

@@ -1,0 +1,16 @@
+#pragma once
+// Node budget by rating, fitted by scripts/calibra_nivel from games against a reference
+// engine at the same rating; between two rows the budget is interpolated on a log scale.
+#include <cstdint>
+
+struct PontoNivel {
+    int elo;
+    std::uint64_t nos;
+};
+
+constexpr PontoNivel TABELA_NIVEL[] = {
+    {1350, 900},
+    {1400, 1200},
+    {1800, 26000},
+    {2000, 120000},
+};
