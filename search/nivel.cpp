@@ -6,7 +6,6 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/entrada.h"
-#include "search/nivel_tabela.h"
 #include "search/tt.h"
 
 bool LIMITA_FORCA = false;

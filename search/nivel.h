@@ -4,13 +4,12 @@
 // the best root moves within a loss bound; budget, bound and randomness follow the rating.
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/nivel_tabela.h"
 
 extern bool LIMITA_FORCA;  // "UCI_LimitStrength"
 extern int ELO_ALVO;       // "UCI_Elo"
 
 constexpr int ELO_MINIMO = 1350;
-// From here up the limit no longer weakens the engine.
-constexpr int ELO_MAXIMO = 2000;
 
 struct Nivel {
     std::uint64_t nos;  // node budget of one move, all threads together

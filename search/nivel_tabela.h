@@ -3,6 +3,9 @@
 // engine at the same rating; between two rows the budget is interpolated on a log scale.
 #include <cstdint>
 
+// From this rating up the limit no longer weakens the engine.
+constexpr int ELO_MAXIMO = 2000;
+
 struct PontoNivel {
     int elo;
     std::uint64_t nos;

@@ -157,8 +157,8 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
-    // Half the soft limit, as a person who has seen the move still looks at it a moment.
-    const std::int64_t pausa = limitada && !ponder && !infinito ? t_suave.load(rlx) / 2 : 0;
+    // Half the soft limit, up to a second, as a person who has seen the move still looks at it.
+    const std::int64_t pausa = limitada && !ponder && !infinito ? std::min<std::int64_t>(t_suave.load(rlx) / 2, 1000) : 0;
     const Lance melhor = pensa_smp(pos);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.

@@ -28,8 +28,9 @@ const char* const POSICOES[] = {
     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
 };
 
-// The levels looked at: both ends of the weakened range and a few between.
-const int NIVEIS[] = {ELO_MINIMO, 1600, 1900, 2200, ELO_MAXIMO - 1};
+// The levels looked at: both ends of the weakened range and three between.
+const int NIVEIS[] = {ELO_MINIMO, ELO_MINIMO + (ELO_MAXIMO - ELO_MINIMO) / 4, (ELO_MINIMO + ELO_MAXIMO) / 2,
+                      ELO_MAXIMO - (ELO_MAXIMO - ELO_MINIMO) / 4, ELO_MAXIMO - 1};
 
 // An engine line without the figures that change from run to run.
 std::string sem_tempo(const std::string& l) {
@@ -83,11 +84,14 @@ TEST(NivelMotor, CadaNivelJogaLegalNoSeuOrcamento) {
         for (const char* fen : POSICOES) {
             SCOPED_TRACE(fen);
             m.envia(std::string("position fen ") + fen);
-            // A long clock: the budget, not the time, ends the search.
-            m.envia("go wtime 600000 btime 600000 winc 1000 binc 1000");
+            // Without a clock the budget ends the search.
+            m.envia("go depth 100");
             const Resposta r = resposta(m, fen, 60000);
             ASSERT_TRUE(r.completa);
             EXPECT_LE(r.nos, orcamento + folga_nos(1));
+            // Under a short clock, whichever comes first.
+            m.envia("go wtime 2000 btime 2000 winc 20 binc 20");
+            EXPECT_TRUE(resposta(m, fen, 60000).completa);
             // "go nodes" below the budget still holds.
             m.envia("go nodes 300");
             const Resposta r2 = resposta(m, fen, 60000);
@@ -106,7 +110,7 @@ TEST(NivelMotor, MaisNosComOElo) {
         m.envia("setoption name UCI_LimitStrength value true");
         m.envia("setoption name UCI_Elo value " + std::to_string(elo));
         m.envia("position fen " + fen);
-        m.envia("go wtime 600000 btime 600000");
+        m.envia("go depth 100");
         const Resposta r = resposta(m, fen, 60000);
         ASSERT_TRUE(r.completa) << elo;
         EXPECT_GT(r.nos, ant) << elo;
@@ -137,7 +141,10 @@ TEST(NivelMotor, InfinitoEsperaOStop) {
     // The budget is spent at once, yet the answer waits for stop.
     nada_ate(*m, 300);
     m->envia("isready");
-    EXPECT_EQ(m->linha(10000).value_or(""), "readyok");
+    const Linhas ls = m->ate("readyok", 10000);
+    ASSERT_FALSE(ls.empty());
+    EXPECT_EQ(ls.back(), "readyok");
+    for (const auto& l : ls) EXPECT_NE(l.rfind("bestmove", 0), 0u) << l;
     m->envia("stop");
     EXPECT_TRUE(resposta(*m, fen, 10000).completa);
 }
