@@ -5,6 +5,9 @@
 #include <string>
 #include "board/posicao.h"
 
+// Moves a game record keeps; a longer game is still played, its later positions unrecorded.
+constexpr int MAX_LANCES_JOGO = 1023;
+// Key entries: the set-up position and MAX_LANCES_JOGO moves, and room for a search path after them.
 constexpr int MAX_HISTORICO = 1152;
 extern u64 historico_jogo[MAX_HISTORICO];  // entry 0 the set-up position, entry i after move i
 extern int n_historico;                    // index of the current position's key

@@ -13,11 +13,8 @@ void aloca_fios() {
     if (!tabela_tt) tt_aloca(HASH_MB);
     for (int i = 0; i < MAX_FIOS; i++) {
         if (fios[i]) continue;
-        Fio* f = new Fio;
-        // The record is plain data apart from two atomics; zero it whole, then set those.
-        std::memset(static_cast<void*>(f), 0, sizeof(Fio));
-        f->terminado.store(true, std::memory_order_relaxed);
-        f->nos.store(0, std::memory_order_relaxed);
+        // Every field starts zeroed, `terminado` set; the evaluation cache allocates on first use.
+        Fio* f = new Fio();
         f->id = i;
         fios[i] = f;
     }
@@ -46,7 +43,7 @@ std::string nos_txt() {
 
 std::string valor_txt(int v) {
     if (v > LIMIAR_MATE) return "mate " + std::to_string(lances_ate_mate(v));
-    if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + 31000) / 2);
+    if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + VALOR_MATE) / 2);
     return "cp " + std::to_string(v);
 }
 

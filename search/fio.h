@@ -2,12 +2,23 @@
 // A search worker: counters, key path, principal variations and ordering memories.
 #include <atomic>
 #include <cstdint>
+#include "board/jogo.h"
 #include "board/posicao.h"
 #include "search/cache_aval.h"
+#include "search/ordem.h"
+#include "search/tt.h"
 
 constexpr int MAX_FIOS = 8;
+// Rows of the principal-variation tables: one per ply of a search path.
 constexpr int MAX_PLY = 128;
-constexpr int MAX_CHAVES = 1152;
+// Deepest ply at which a node searches moves; beyond it a node returns its evaluation. It is
+// also the deepest iteration, whose leaves would lie beyond it.
+constexpr int PLY_MAXIMO = MAX_PLY - 2;
+// Entries of the per-ply state: a node writes its child's, one ply on.
+constexpr int N_PLIES = MAX_PLY + 2;
+// Key path: the game record, the root and one key per ply of the path.
+constexpr int MAX_CHAVES = MAX_HISTORICO;
+static_assert(MAX_LANCES_JOGO + 1 + MAX_PLY <= MAX_CHAVES, "the key path must hold a whole game and a path");
 // Nodes between two tests of the hard time limit.
 constexpr std::uint64_t INTERVALO_TESTE = 2048;
 // Under a node limit, the longest step between two looks at it.
@@ -16,45 +27,45 @@ constexpr std::uint64_t INTERVALO_NOS = 256;
 extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 
 struct Fio {
-    std::int32_t id;
-    bool principal;        // worker 0: reports and manages time
-    std::int32_t desvio;   // start-depth offset
+    std::int32_t id{};
+    bool principal{};       // worker 0: reports and manages time
+    std::int32_t desvio{};  // start-depth offset
     // Set by the worker's thread when its search has ended. Store it with release after
     // the results below are written; the main thread loads it with acquire before reading
     // them (on x86 this is the same plain move as a relaxed access).
-    std::atomic<bool> terminado;
+    std::atomic<bool> terminado{true};
     // Results of the last counted iteration; read by the main thread once `terminado` is seen.
-    std::int32_t prof;
-    std::int32_t lances_vistos;
-    std::int32_t valor;
-    Lance pv_raiz[MAX_PLY];
-    std::int32_t pv_raiz_n;
-    Lance melhor;
+    std::int32_t prof{};
+    std::int32_t lances_vistos{};
+    std::int32_t valor{};
+    Lance pv_raiz[MAX_PLY]{};
+    std::int32_t pv_raiz_n{};
+    Lance melhor{};
     // Written only by this worker (relaxed), read by the reporting worker at any time.
-    std::atomic<std::uint64_t> nos;
+    std::atomic<std::uint64_t> nos{};
     // Node count at which conta_no next tests the limits.
-    std::uint64_t proximo_teste;
-    std::int32_t prof_sel;
+    std::uint64_t proximo_teste{};
+    std::int32_t prof_sel{};
 
-    u64 chaves[MAX_CHAVES];
-    Lance pv[MAX_PLY][MAX_PLY];
-    std::int32_t pv_n[MAX_PLY];
-    Lance pv_ant[MAX_PLY];
-    std::int32_t pv_ant_n;
-    Lance lance_em[130];
-    std::int32_t peca_em[130];
-    Lance excluido[130];
-    Lance contra[12][64];
-    std::uint8_t emr_cand[130];
-    std::uint8_t emr_visto[130];
+    u64 chaves[MAX_CHAVES]{};
+    Lance pv[MAX_PLY][MAX_PLY]{};
+    std::int32_t pv_n[MAX_PLY]{};
+    Lance pv_ant[MAX_PLY]{};
+    std::int32_t pv_ant_n{};
+    Lance lance_em[N_PLIES]{};
+    std::int32_t peca_em[N_PLIES]{};
+    Lance excluido[N_PLIES]{};
+    Lance contra[12][64]{};
+    std::uint8_t emr_cand[N_PLIES]{};
+    std::uint8_t emr_visto[N_PLIES]{};
     // Check status of the node at each ply when its parent already knows it (-1: not known).
-    std::int8_t xeque_dado[130];
-    bool emr_ativo;
-    bool primeira_raiz;
-    std::int32_t mat_raiz;
-    Lance killer[MAX_PLY][2];
-    std::int32_t hist[2][64][64];
-    Lance tt_lance[129];
+    std::int8_t xeque_dado[N_PLIES]{};
+    bool emr_ativo{};
+    bool primeira_raiz{};
+    std::int32_t mat_raiz{};
+    Lance killer[MAX_PLY][2]{};
+    std::int32_t hist[2][64][64]{};
+    Lance tt_lance[MAX_PLY + 1]{};
     CacheAval aval;
 
     // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
@@ -94,34 +105,6 @@ void fios_limpa_historia();
 // Sum of `nos` over the first N_THREADS allocated workers.
 std::uint64_t nos_totais();
 
-// Ordering used at the root and in quiescence (no memory terms).
-int pontua_simples(const Posicao& pos, Lance l);
-// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
-void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
-// Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
-inline void seleciona(ListaLances& lista, int* pontos, int i) {
-    // The best score and its first place in one loop without branches.
-    const int n = lista.n;
-    int m = pontos[i], b = i;
-    for (int j = i + 1; j < n; j++) {
-        const bool maior = pontos[j] > m;
-        m = maior ? pontos[j] : m;
-        b = maior ? j : b;
-    }
-    if (b == i) return;
-    const unsigned l = lista.lances[i];
-    lista.lances[i] = lista.lances[b];
-    lista.lances[b] = l;
-    pontos[b] = pontos[i];
-    pontos[i] = m;
-}
-
-// Normal move to an empty square, or castling.
-inline bool lance_quieto(const Posicao& pos, Lance l) {
-    const int tipo = lance_tipo(l);
-    return tipo == LANCE_ROQUE || (tipo == LANCE_NORMAL && pos.tabuleiro[lance_para(l)] == VAZIO);
-}
-
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
 inline int material_lado(const Posicao& pos) {
     constexpr int V[5] = {100, 320, 330, 500, 900};
@@ -134,6 +117,6 @@ inline int material_lado(const Posicao& pos) {
 #include <string>
 std::string valor_txt(int v);
 // Moves to mate of a winning mate score v (v > LIMIAR_MATE), as "mate N" prints it.
-inline int lances_ate_mate(int v) { return (31001 - v) / 2; }
+inline int lances_ate_mate(int v) { return (VALOR_MATE + 1 - v) / 2; }
 // "nodes N nps X time T" of all workers since the search began.
 std::string nos_txt();

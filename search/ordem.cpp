@@ -3,6 +3,7 @@
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "search/fio.h"
+#include "search/ordem.h"
 #include "search/pesquisa.h"
 
 bool USA_SEE = true;
@@ -11,21 +12,25 @@ bool SEE_ORDEM = true;
 bool USA_CM = true;
 
 namespace {
+// A history entry above this halves both sides' tables.
+constexpr int HIST_TETO = 50000;
+
 // Captures, en passant and promotions; `testa_see` demotes captures that lose material.
 // Returns -1 for a quiet move (normal move to an empty square, or castling).
 inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
     const int tipo = lance_tipo(l);
-    if (tipo == LANCE_EP) return 100999;
+    if (tipo == LANCE_EP) return ORDEM_EP;
     if (tipo == LANCE_ROQUE) return -1;  // king takes own rook: not a capture
     const int alvo = pos.tabuleiro[lance_para(l)];
     if (alvo != VAZIO) {
         const int vitima = VALOR[alvo % 6];
         const int atacante = VALOR[pos.tabuleiro[lance_de(l)] % 6];
-        if (tipo == LANCE_PROMOCAO) return 100000 + 10 * vitima - atacante / 100 + 90000 + VALOR[lance_promo(l) + 1];
-        if (testa_see && atacante > vitima && see(pos, l) < 0) return 62000 + vitima / 10;
-        return 100000 + 10 * vitima - atacante / 100;
+        const int captura = ORDEM_CAPTURA + 10 * vitima - atacante / 100;
+        if (tipo == LANCE_PROMOCAO) return captura + ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
+        if (testa_see && atacante > vitima && see(pos, l) < 0) return ORDEM_PERDEDORA + vitima / 10;
+        return captura;
     }
-    if (tipo == LANCE_PROMOCAO) return 90000 + VALOR[lance_promo(l) + 1];
+    if (tipo == LANCE_PROMOCAO) return ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
     return -1;
 }
 
@@ -43,15 +48,15 @@ struct MemoriaNo {
 };
 
 inline int pontua_no(const Posicao& pos, Lance l, const MemoriaNo& m) {
-    if (l != 0 && l == m.tt) return 2000000;
-    if (m.tem_pv && l == m.pv) return 1000000;
+    if (l != 0 && l == m.tt) return ORDEM_TT;
+    if (m.tem_pv && l == m.pv) return ORDEM_PV;
     const int s = pontua_tatico(pos, l, m.see);
     if (s >= 0) return s;
-    if (l == m.k0) return 80000;
-    if (l == m.k1) return 70000;
-    if (l == m.cm) return 65000;
+    if (l == m.k0) return ORDEM_KILLER;
+    if (l == m.k1) return ORDEM_KILLER2;
+    if (l == m.cm) return ORDEM_CONTRA;
     const int h = m.hist[lance_de(l)][lance_para(l)];
-    return h < 60000 ? h : 60000;
+    return h < ORDEM_HISTORIA ? h : ORDEM_HISTORIA;
 }
 
 inline MemoriaNo memoria_no(const Fio& f, const Posicao& pos, int ply) {
@@ -100,7 +105,7 @@ void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* qui
     const int lado = pos.vez;
     int& h = hist[lado][lance_de(l)][lance_para(l)];
     h += prof * prof;
-    if (h > 50000) {
+    if (h > HIST_TETO) {
         for (auto& lado_t : hist)
             for (auto& linha : lado_t)
                 for (int& v : linha) v /= 2;

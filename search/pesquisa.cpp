@@ -40,16 +40,11 @@ int SE_PROF = 8;
 int SE_MARGEM = 3;
 
 namespace {
-constexpr bool livre_mate(int v) { return v >= -30871 && v <= 30871; }
-
 // A piece other than pawns and king for the side to move.
 inline bool tem_pecas(const Posicao& pos) {
     const int c = pos.vez * 6;
     return (pos.bb[c + CAVALO] | pos.bb[c + BISPO] | pos.bb[c + TORRE] | pos.bb[c + DAMA]) != 0;
 }
-
-// Hash move, PV move, captures, promotions and killers all score above this.
-constexpr int ORDEM_TATICA = 69999;
 }  // namespace
 
 bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque, int material_depois,
@@ -88,7 +83,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     if (alfa >= beta) return alfa;
 
     if (ply > prof_sel) prof_sel = ply;
-    if (ply > 126) return avalia(pos);
+    if (ply > PLY_MAXIMO) return avalia(pos);
 
     const bool xeque = xeque_pai >= 0 ? xeque_pai != 0 : pos.em_xeque();
     if (xeque) prof++;
@@ -136,7 +131,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     }
 
     // Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
-    if (NULL_MOVE && nulo && janela_nula && !xeque && excl == 0 && prof >= 3 && beta <= 30871 &&
+    if (NULL_MOVE && nulo && janela_nula && !xeque && excl == 0 && prof >= 3 && beta < LIMIAR_MATE &&
         tem_pecas(pos) && estatica() >= beta) {
         Posicao np = pos;
         np.ep = -1;

@@ -4,19 +4,15 @@
 #include "eval/kelto.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/ordem.h"
 #include "search/pesquisa.h"
 #include "search/tt.h"
-
-namespace {
-// A capture the exchange evaluation found losing carries an ordering score of 62,0xx.
-constexpr bool captura_perdedora(int s) { return s >= 62000 && s <= 62099; }
-}  // namespace
 
 int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
     conta_no();
     if (parar.load(std::memory_order_relaxed)) return 0;
     if (ply > prof_sel) prof_sel = ply;
-    if (ply > 126) return avalia(pos);
+    if (ply > PLY_MAXIMO) return avalia(pos);
 
     const bool xeque = pos.em_xeque();
     ListaLances lista;
@@ -65,7 +61,7 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
     if (ply > prof_sel) prof_sel = ply;
 
     const int m = material_lado(pos);
-    if (m >= beta || ply > 126) return m;
+    if (m >= beta || ply > PLY_MAXIMO) return m;
     if (m > alfa) alfa = m;
     ListaLances lista;
     lista.n = 0;

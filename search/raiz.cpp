@@ -1,7 +1,6 @@
 // Iterative deepening over the root moves, UCI reporting and the turbo caps.
 #include "search/raiz.h"
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include "board/fen.h"
@@ -25,8 +24,6 @@ int TURBO_DPROF = 9;
 bool TURBO_EXATO = false;
 
 namespace {
-constexpr bool livre_mate(int v) { return v >= -30871 && v <= 30871; }
-
 struct LanceRaiz {
     Lance l;
     int valor;  // score from the iteration in which it was last searched
@@ -37,7 +34,7 @@ struct LanceRaiz {
 }  // namespace
 
 int limite_aspiracao(bool repeticao, int prof, int pv_ant_n, int valor) {
-    if (USA_ASP && !repeticao && prof >= ASP_PROF && pv_ant_n > 0 && std::abs(valor) <= 30871)
+    if (USA_ASP && !repeticao && prof >= ASP_PROF && pv_ant_n > 0 && livre_mate(valor))
         return valor - ASP_JANELA;
     return -INFINITO;
 }
@@ -81,7 +78,7 @@ void Fio::reinicia(const Posicao& raiz) {
     for (auto& lado : hist)
         for (auto& linha : lado)
             for (int& v : linha) v /= 8;
-    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+    const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
     std::memcpy(chaves, historico_jogo, sizeof(u64) * nh);
     chaves[nh] = raiz.chave();
 }
@@ -146,7 +143,7 @@ int pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const Lanc
                                                -material_lado(filho), f.mat_raiz);
 
     const int g = teto_turbo(i, f.pv_ant_n, f.valor, melhor_v, alfa, r.visto, r.valor, -material_lado(filho));
-    const int t = std::abs(alfa) > 30871 ? 0 : r.sh;
+    const int t = livre_mate(alfa) ? r.sh : 0;
     const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
     const int b2 = g == INFINITO ? INFINITO : g - t;
     f.emr_cand[1] = f.emr_visto[1] = candidato;
@@ -158,13 +155,13 @@ int pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const Lanc
         h = -f.pesquisa(filho, -a2 - 1, -a2, i - 1, 1, true);
         if (!parar.load(std::memory_order_relaxed) && h > a2) h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
     }
-    if (!parar.load(std::memory_order_relaxed) && h >= b2 && g <= 31999) {
+    if (!parar.load(std::memory_order_relaxed) && h >= b2 && g < INFINITO) {
         if (TURBO_EXATO)
             h = -f.pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
         else
             h = b2;
     }
-    if (std::abs(h) <= 30871) h += t;
+    if (livre_mate(h)) h += t;
     return h;
 }
 
@@ -181,7 +178,7 @@ struct Iteracao {
 // One pass of iterative deepening at depth i over the n root moves, with the lower
 // aspiration bound `asp`. A move that raises the best score moves to the front.
 void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int i, int asp, Iteracao& it) {
-    const int nh = std::clamp(n_historico, 0, MAX_CHAVES - 129);
+    const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
     for (int l = 0; l < n; l++) {
         const Lance m = lst[l].l;
         Posicao filho;
@@ -230,7 +227,7 @@ Lance Fio::pensa(const Posicao& raiz) {
     Lance resultado = lst[0].l;
     int i = principal ? 1 : desvio + 1;
     const int pmp = prof_maxima_pedida;
-    if (i > 126 || (pmp > 0 && i > pmp)) return resultado;
+    if (i > PLY_MAXIMO || (pmp > 0 && i > pmp)) return resultado;
 
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
@@ -272,6 +269,6 @@ Lance Fio::pensa(const Posicao& raiz) {
 
         if (principal && para_apos_iteracao(td, n, i)) return resultado;
         i++;
-        if (i >= 127 || (pmp > 0 && i > pmp)) return resultado;
+        if (i > PLY_MAXIMO || (pmp > 0 && i > pmp)) return resultado;
     }
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/tt.h"
 
 std::int32_t MOVE_OVERHEAD = 50;
 std::int32_t USO_TEMPO = 3;
@@ -67,7 +68,7 @@ void TempoDinamico::atualiza(int prof, Lance m, int s) {
             estavel = 0;
             fator = fator * 14 / 10;
         }
-        if (s < valor_ant - 30 && valor_ant <= 30871 && s >= -30871) fator = fator * 13 / 10;
+        if (s < valor_ant - 30 && valor_ant < LIMIAR_MATE && s > -LIMIAR_MATE) fator = fator * 13 / 10;
         fator = std::min(std::max(fator, 60), 250);
     }
     valor_ant = s;

@@ -8,6 +8,8 @@
 constexpr int VALOR_MATE = 31000;   // mate at ply p scores 31000 - p
 constexpr int LIMIAR_MATE = 30872;  // beyond +/- this a score is a mate score
 constexpr int INFINITO = 32000;     // window bound
+// A score that is no mate score.
+constexpr bool livre_mate(int v) { return v > -LIMIAR_MATE && v < LIMIAR_MATE; }
 
 enum { TT_VAZIO = 0, TT_EXATO = 1, TT_MINIMO = 2, TT_MAXIMO = 3 };
 

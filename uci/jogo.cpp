@@ -38,7 +38,7 @@ void trata_position(Posicao& pos, std::istringstream& args) {
         if (!texto_para_lance(pos, w, lance)) break;
         executa_lance(pos, temp, lance);
         pos = temp;
-        if (n_historico <= 1022) historico_jogo[++n_historico] = pos.chave();
+        if (n_historico < MAX_LANCES_JOGO) historico_jogo[++n_historico] = pos.chave();
         if (!lances_jogo.empty()) lances_jogo += ' ';
         lances_jogo += w;
     }

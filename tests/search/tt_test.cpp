@@ -37,6 +37,11 @@ TEST_F(TabelaTT, ConversaoDeMate) {
     EXPECT_EQ(tt_valor_da_tabela(-30997, 2), -30995);
     EXPECT_EQ(tt_valor_da_tabela(30872, 2), 30872);
 
+    // A mate-free score lies strictly inside the mate threshold, on both sides.
+    const std::pair<int, bool> livres[] = {{0, true},      {30871, true},   {-30871, true},   {30872, false},
+                                           {-30872, false}, {30999, false}, {-INFINITO, false}, {INFINITO, false}};
+    for (auto [v, livre] : livres) EXPECT_EQ(livre_mate(v), livre) << v;
+
     // Through the table: a mate in 3 plies found at ply 5 reads back at ply 2 as mate in 3 from there.
     const u64 k = 0x123456789ABCDEFULL;
     tt_grava(k, 5, 4, 30992, faz_lance(12, 28), -INFINITO, INFINITO);

@@ -4,6 +4,7 @@
 #include "board/jogo.h"
 #include "board/lances.h"
 #include "inicio.h"
+#include "motor.h"
 #include "uci/comandos.h"
 #include "uci/jogo.h"
 
@@ -54,6 +55,32 @@ TEST(Position, RepeticaoNoHistorico) {
     comando(Posicao{}, "startpos moves g1f3 g8f6 f3g1 f6g8");
     EXPECT_EQ(n_historico, 4);
     EXPECT_EQ(historico_jogo[4], historico_jogo[0]);
+}
+
+TEST(Position, JogoLongoGuardaAteAoLimite) {
+    garante_inicio();
+    // Knights out and back: every fourth move returns to the start, far past the record's length.
+    std::string lances = "startpos moves";
+    for (int i = 0; i < MAX_LANCES_JOGO / 4 + 10; i++) lances += " g1f3 g8f6 f3g1 f6g8";
+    const Posicao p = comando(Posicao{}, lances);
+    EXPECT_EQ(n_historico, MAX_LANCES_JOGO);
+    EXPECT_EQ(p.chave(), de_fen(FEN_INICIAL.c_str()).chave());
+    // The last recorded key is the position after move MAX_LANCES_JOGO (a multiple of 4 plus 3).
+    EXPECT_EQ(historico_jogo[MAX_LANCES_JOGO], historico_jogo[3]);
+    EXPECT_NE(historico_jogo[MAX_LANCES_JOGO], historico_jogo[0]);
+
+    // A search after the full record still has room for its path (the sanitizers watch the writes).
+    Motor m;
+    m.envia("position " + lances.substr(0, lances.size() - 5));
+    m.envia("go depth 6");
+    const auto linhas = m.ate("bestmove ");
+    bool prof6 = false;
+    for (const auto& l : linhas) prof6 = prof6 || l.rfind("info depth 6 ", 0) == 0;
+    EXPECT_TRUE(prof6);
+    ASSERT_FALSE(linhas.empty());
+    EXPECT_EQ(linhas.back().rfind("bestmove ", 0), 0u) << linhas.back();
+    m.envia("quit");
+    EXPECT_EQ(m.espera_fim(), 0);
 }
 
 TEST(Position, RoqueNasDuasNotacoesGuardadoComoRecebido) {
