@@ -46,9 +46,9 @@ Nivel nivel_de(int elo) {
     const double fraco = double(ELO_MAXIMO - elo) / double(ELO_MAXIMO - ELO_MINIMO);
     Nivel nv;
     nv.nos = nos_de(elo);
-    nv.linhas = elo >= ELO_MAXIMO ? 1 : 2 + int(std::lround(3 * fraco));
-    nv.perda = int(std::lround(150 * fraco));
-    nv.temperatura = int(std::lround(60 * fraco));
+    nv.linhas = elo >= ELO_MAXIMO ? 1 : 2 + int(std::lround(fraco));
+    nv.perda = int(std::lround(80 * fraco));
+    nv.temperatura = int(std::lround(30 * fraco));
     return nv;
 }
 
