@@ -140,7 +140,8 @@ std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes) {
 }
 
 bool livro_sonda(const Posicao& pos, const PedidoGo& pedido, Lance& lance) {
-    if (!OWN_BOOK || !jogo_desde_inicio || pedido.infinito || pedido.ponder || pedido.prof > 0) return false;
+    if (!OWN_BOOK || !jogo_desde_inicio || pedido.infinito || pedido.ponder || pedido.prof > 0 || pedido.analise)
+        return false;
 
     if (!livro_iniciado) {
         std::string d = livro_pasta_exe();

@@ -35,7 +35,8 @@ std::size_t livro_sorteia(const std::vector<OpcaoLivro>& opcoes);
 struct PedidoGo {
     bool infinito = false;
     bool ponder = false;
-    int prof = 0;  // the depth limit ("depth", or the one "mate" implies); 0 or less for none
+    int prof = 0;  // the depth limit ("depth"); 0 or less for none
+    bool analise = false;  // "searchmoves" or "mate": a question about the position, not a move to play
 };
 
 // True when a legal book move applies to the current game (board/jogo) and to this go

@@ -9,3 +9,4 @@ std::int64_t ponder_suave = -1, ponder_duro = -1;
 std::atomic<std::uint64_t> limite_nos{0};
 std::atomic<std::uint64_t> nos_reservados{0};
 int mate_pedido = 0;
+ListaLances lances_pedidos{{}, 0};

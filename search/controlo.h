@@ -2,6 +2,7 @@
 // Search control shared between the go command, the input poller and the workers.
 #include <atomic>
 #include <cstdint>
+#include "board/posicao.h"
 
 extern std::atomic<bool> parar;          // every worker unwinds when set
 extern std::atomic<bool> modo_infinito;  // "go infinite", or pondering
@@ -15,3 +16,5 @@ extern std::atomic<std::uint64_t> limite_nos;
 extern std::atomic<std::uint64_t> nos_reservados;
 // "go mate": a mate for the side to move in this many moves or fewer ends the search; 0 = none.
 extern int mate_pedido;
+// "go searchmoves": the legal moves listed, each once; the root searches only these. Empty: all.
+extern ListaLances lances_pedidos;

@@ -33,12 +33,17 @@ std::uint64_t nos_totais() {
     return t;
 }
 
-std::string nos_txt() {
+std::string nos_txt(bool hashfull) {
     std::int64_t t = agora_ms() - t_inicio.load(std::memory_order_relaxed);
     if (t < 1) t = 1;
     const std::uint64_t n = nos_totais();
-    return "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t)) + " time " +
-           std::to_string(t);
+    std::string s = "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t));
+    if (hashfull) s += " hashfull " + std::to_string(tt_hashfull());
+    return s + " time " + std::to_string(t);
+}
+
+const char* limite_txt(int tipo) {
+    return tipo == TT_MINIMO ? " lowerbound" : tipo == TT_MAXIMO ? " upperbound" : "";
 }
 
 std::string valor_txt(int v) {

@@ -26,6 +26,18 @@ constexpr std::uint64_t INTERVALO_NOS = 256;
 
 extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 
+// Most root lines a search reports ("MultiPV" option range).
+constexpr int MAX_MULTIPV = 256;
+
+// One root line of an iteration: the move's score, whether that score is exact or only a
+// bound (TT_EXATO, TT_MINIMO for "lowerbound", TT_MAXIMO for "upperbound"), and its variation.
+struct LinhaRaiz {
+    std::int32_t valor;
+    std::int32_t tipo;
+    std::int32_t pv_n;
+    Lance pv[MAX_PLY];
+};
+
 struct Fio {
     std::int32_t id{};
     bool principal{};       // worker 0: reports and manages time
@@ -40,6 +52,9 @@ struct Fio {
     std::int32_t valor{};
     Lance pv_raiz[MAX_PLY]{};
     std::int32_t pv_raiz_n{};
+    // The root lines of that iteration, best first; linhas[0] is the move played.
+    LinhaRaiz linhas[MAX_MULTIPV]{};
+    std::int32_t linhas_n{};
     Lance melhor{};
     // Written only by this worker (relaxed), read by the reporting worker at any time.
     std::atomic<std::uint64_t> nos{};
@@ -70,8 +85,10 @@ struct Fio {
 
     // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);
-    // One "info depth ..." line with this worker's seldepth.
-    void mostra_info(const Posicao& pos, int prof, int valor, const Lance* pv, int n);
+    // One "info depth ..." line with this worker's seldepth; multipv 0 leaves the "multipv" word out.
+    void mostra_info(const Posicao& pos, int prof, const LinhaRaiz& linha, int multipv);
+    // The info lines of root lines, "multipv 1" up when MultiPV asks for more than one.
+    void mostra_linhas(const Posicao& pos, int prof, const LinhaRaiz* linhas, int n);
     int pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo);
     int quiescencia(const Posicao& pos, int alfa, int beta, int ply);
     int quiescencia_material(const Posicao& pos, int alfa, int beta, int ply);
@@ -118,5 +135,8 @@ inline int material_lado(const Posicao& pos) {
 std::string valor_txt(int v);
 // Moves to mate of a winning mate score v (v > LIMIAR_MATE), as "mate N" prints it.
 inline int lances_ate_mate(int v) { return (VALOR_MATE + 1 - v) / 2; }
-// "nodes N nps X time T" of all workers since the search began.
-std::string nos_txt();
+// "nodes N nps X time T" of all workers since the search began; with `hashfull`,
+// "nodes N nps X hashfull H time T".
+std::string nos_txt(bool hashfull = false);
+// " lowerbound" / " upperbound" / "" for a score of this bound kind.
+const char* limite_txt(int tipo);

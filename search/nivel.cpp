@@ -6,6 +6,10 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/entrada.h"
+#include "search/fio.h"
+#include "search/pesquisa.h"
+#include "search/raiz.h"
+#include "search/smp.h"
 #include "search/tt.h"
 
 bool LIMITA_FORCA = false;
@@ -75,6 +79,28 @@ Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorte
         alvo -= peso[i];
     }
     return c[0].l;
+}
+
+Lance lance_do_nivel(Lance melhor, Lance& ponder) {
+    const int n_fios = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
+    int b = escolhe_fio(n_fios);
+    if (fios[b]->melhor == 0) b = 0;
+    const LinhaRaiz* ls = nullptr;
+    const int n = linhas_raiz(*fios[b], ls);
+    if (n < 1 || ls[0].pv_n < 1 || ls[0].pv[0] != melhor) return melhor;
+    Candidato c[MAX_MULTIPV];
+    const LinhaRaiz* de[MAX_MULTIPV];
+    int m = 0;
+    for (int j = 0; j < n; j++) {
+        // The best line leads whatever its kind; a bound below it is no score to compare.
+        if (ls[j].pv_n < 1 || (j > 0 && ls[j].tipo != TT_EXATO)) continue;
+        de[m] = &ls[j];
+        c[m++] = Candidato{ls[j].pv[0], ls[j].valor};
+    }
+    const Lance l = escolhe_candidato(c, m, nivel_de(ELO_ALVO), sorteio_nivel());
+    for (int j = 0; j < m && l != melhor; j++)
+        if (c[j].l == l) ponder = de[j]->pv_n > 1 ? de[j]->pv[1] : 0;
+    return l;
 }
 
 double sorteio_nivel() { return std::uniform_real_distribution<double>(0.0, 1.0)(gerador()); }

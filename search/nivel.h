@@ -33,6 +33,10 @@ struct Candidato {
 // a mate found is always played. `sorteio` is a uniform draw in [0, 1).
 Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorteio);
 
+// After a limited search: the move drawn among the root lines of the worker whose result is
+// played (`melhor`, its best move, when they do not start with it), and its ponder move in `ponder`.
+Lance lance_do_nivel(Lance melhor, Lance& ponder);
+
 // A uniform draw in [0, 1) from the engine's own generator, seeded once from the clocks.
 double sorteio_nivel();
 

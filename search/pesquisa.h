@@ -22,6 +22,8 @@ extern bool TURBO_DEGRAUS;  // "Turbo stages"
 extern int TURBO_DPROF;     // "Turbo stages depth"
 extern bool TURBO_EXATO;    // "Turbo exact"
 
+extern int MULTI_PV;        // "MultiPV": root lines searched to exact scores and reported
+
 // Pruning, reductions and extensions of the interior nodes.
 extern bool USA_RFP;        // "Reverse futility"
 extern int RFP_PROF;        // "RFP depth"

@@ -22,6 +22,7 @@ bool TURBO = true;
 bool TURBO_DEGRAUS = true;
 int TURBO_DPROF = 9;
 bool TURBO_EXATO = false;
+int MULTI_PV = 1;
 
 namespace {
 struct LanceRaiz {
@@ -70,6 +71,7 @@ void Fio::reinicia(const Posicao& raiz) {
     lances_vistos = 0;
     // A worker stopped before its first iteration must not hand back last search's line.
     pv_raiz_n = 0;
+    linhas_n = 0;
     std::memset(killer, 0, sizeof(killer));
     std::memset(contra, 0, sizeof(contra));
     std::memset(excluido, 0, sizeof(excluido));
@@ -83,33 +85,53 @@ void Fio::reinicia(const Posicao& raiz) {
     chaves[nh] = raiz.chave();
 }
 
-void Fio::mostra_info(const Posicao& pos, int p, int v, const Lance* linha, int n) {
-    std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel) + " score " +
-                    valor_txt(v) + " " + nos_txt() + " pv";
+void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
+    std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
+    if (multipv > 0) s += " multipv " + std::to_string(multipv);
+    s += " score " + valor_txt(linha.valor) + limite_txt(linha.tipo) + " " + nos_txt(true) + " pv";
     Posicao a = pos, b;
-    for (int j = 0; j < n; j++) {
+    for (int j = 0; j < linha.pv_n; j++) {
+        const Lance m = linha.pv[j];
         // Only legal moves are printed; a line is cut at the first that is not.
         ListaLances ll;
         ll.n = 0;
         gera_lances(a, ll, false);
         bool ok = false;
-        for (int q = 0; q < ll.n && !ok; q++) ok = ll.lances[q] == linha[j];
+        for (int q = 0; q < ll.n && !ok; q++) ok = ll.lances[q] == m;
         if (!ok) break;
-        executa_lance(a, b, linha[j]);
+        executa_lance(a, b, m);
         if (!lance_legal(b)) break;
         s += ' ';
-        s += lance_txt(a, linha[j]);
+        s += lance_txt(a, m);
         a = b;
     }
     escreve_linha(s);
 }
 
+void Fio::mostra_linhas(const Posicao& pos, int p, const LinhaRaiz* ls, int n) {
+    // One line as always unless several were asked for.
+    for (int j = 0; j < n; j++) mostra_info(pos, p, ls[j], MULTI_PV > 1 ? j + 1 : 0);
+}
+
+int linhas_raiz(const Fio& f, const LinhaRaiz*& linhas) {
+    linhas = f.linhas;
+    return f.linhas_n;
+}
+
 namespace {
 
-// The legal root moves, best first by the simple ordering, each with its Shashin level-1
-// value when the Kelto evaluation's Shashin terms are on; returns their number.
-int lances_raiz(const Posicao& raiz, LanceRaiz* lst) {
+bool na_lista(const ListaLances& ll, Lance l) {
+    for (int i = 0; i < ll.n; i++)
+        if (ll.lances[i] == l) return true;
+    return false;
+}
+
+// The root moves to search (the legal ones, or those of them that "go searchmoves" listed),
+// best first by the simple ordering, each with its Shashin level-1 value when the Kelto
+// evaluation's Shashin terms are on; returns their number and sets the count of legal moves.
+int lances_raiz(const Posicao& raiz, LanceRaiz* lst, int& n_legais) {
     int n = 0;
+    n_legais = 0;
     ListaLances ll;
     ll.n = 0;
     gera_lances(raiz, ll, false);
@@ -117,6 +139,8 @@ int lances_raiz(const Posicao& raiz, LanceRaiz* lst) {
     for (int j = 0; j < ll.n; j++) {
         executa_lance(raiz, filho, ll.lances[j]);
         if (!lance_legal(filho)) continue;
+        n_legais++;
+        if (lances_pedidos.n > 0 && !na_lista(lances_pedidos, ll.lances[j])) continue;
         lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
     }
     std::stable_sort(lst, lst + n, [](const LanceRaiz& a, const LanceRaiz& b) { return a.ordem > b.ordem; });
@@ -129,10 +153,18 @@ int lances_raiz(const Posicao& raiz, LanceRaiz* lst) {
     return n;
 }
 
-// The search of root move number l at iteration i, above `alfa`, under its turbo cap and
-// shifted by its Shashin level-1 value. Meaningless once `parar` is set.
-int pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const LanceRaiz& r, int l, int i,
-                   int alfa, int melhor_v) {
+// How one root move's search came out: its score, shifted by its Shashin value, and whether
+// that is only a lower bound (a fail-high given its turbo cap).
+struct ResultadoLance {
+    int valor;
+    bool minimo;
+};
+
+// The search of root move number l at iteration i, above `alfa`, under its turbo cap (none when
+// `sem_teto`) and shifted by its Shashin level-1 value. `janela_toda`: the first search already
+// has the full window. Meaningless once `parar` is set.
+ResultadoLance pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const LanceRaiz& r, int l, int i,
+                              int alfa, int melhor_v, bool janela_toda, bool sem_teto) {
     const Lance m = r.l;
     // Early move reductions: enabled below this root move when the iteration goes well.
     f.primeira_raiz = l == 0;
@@ -142,42 +174,48 @@ int pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho, const Lanc
                            emr_lance_candidato(raiz, m, lance_quieto(raiz, m), filho.em_xeque(),
                                                -material_lado(filho), f.mat_raiz);
 
-    const int g = teto_turbo(i, f.pv_ant_n, f.valor, melhor_v, alfa, r.visto, r.valor, -material_lado(filho));
+    const int g = sem_teto ? INFINITO
+                           : teto_turbo(i, f.pv_ant_n, f.valor, melhor_v, alfa, r.visto, r.valor, -material_lado(filho));
     const int t = livre_mate(alfa) ? r.sh : 0;
     const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
     const int b2 = g == INFINITO ? INFINITO : g - t;
     f.emr_cand[1] = f.emr_visto[1] = candidato;
 
     int h;
-    if (l == 0 || !USA_PVS) {
+    bool minimo = false;
+    if (janela_toda || !USA_PVS) {
         h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
     } else {
         h = -f.pesquisa(filho, -a2 - 1, -a2, i - 1, 1, true);
         if (!parar.load(std::memory_order_relaxed) && h > a2) h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
     }
     if (!parar.load(std::memory_order_relaxed) && h >= b2 && g < INFINITO) {
-        if (TURBO_EXATO)
+        if (TURBO_EXATO) {
             h = -f.pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
-        else
+        } else {
             h = b2;
+            minimo = true;
+        }
     }
     if (livre_mate(h)) h += t;
-    return h;
+    return {h, minimo};
 }
 
 // What one pass over the root moves found.
 struct Iteracao {
-    int melhor_v = -INFINITO;
-    Lance melhor_l = 0;
-    Lance pv[MAX_PLY];
-    int pv_n = 0;
+    // The best root lines so far, best first (at most k); lst[0 .. n_linhas - 1] are their moves.
+    LinhaRaiz linhas[MAX_MULTIPV];
+    int n_linhas = 0;
     int vistos = 0;              // root moves whose search ended
     bool primeiro_fim = false;   // the first of them did
 };
 
-// One pass of iterative deepening at depth i over the n root moves, with the lower
-// aspiration bound `asp`. A move that raises the best score moves to the front.
-void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int i, int asp, Iteracao& it) {
+// One pass of iterative deepening at depth i over the n root moves, keeping the k best, with the
+// lower aspiration bound `asp`. A move must beat the k-th best score so far (or the bound); one
+// that does takes its place among the best, which stand sorted at the front of the list.
+// With k = 1 this is the plain search for the best move: the bound is the best score so far and
+// a move that beats it moves to the front.
+void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int k, int i, int asp, bool sem_teto, Iteracao& it) {
     const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
     for (int l = 0; l < n; l++) {
         const Lance m = lst[l].l;
@@ -188,15 +226,18 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int i, int asp, I
         f.chaves[nh + 1] = filho.chave();
         f.lance_em[1] = m;
         f.peca_em[1] = raiz.tabuleiro[lance_de(m)];
-        const int alfa = std::max(it.melhor_v, asp);
+        const int melhor_v = it.n_linhas > 0 ? it.linhas[0].valor : -INFINITO;
+        const int alfa = std::max(it.n_linhas >= k ? it.linhas[k - 1].valor : -INFINITO, asp);
 
         if (f.principal && agora_ms() - t_inicio.load(std::memory_order_relaxed) > 1000 &&
             !parar.load(std::memory_order_relaxed))
             escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
                           " currmovenumber " + std::to_string(l + 1));
 
-        const int h = pesquisa_lance(f, raiz, filho, lst[l], l, i, alfa, it.melhor_v);
+        // Until k lines stand, each move needs its exact score anyway.
+        const ResultadoLance r = pesquisa_lance(f, raiz, filho, lst[l], l, i, alfa, melhor_v, l < k, sem_teto);
         if (parar.load(std::memory_order_relaxed)) break;
+        const int h = r.valor;
 
         lst[l].valor = h;
         lst[l].visto = true;
@@ -204,12 +245,19 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int i, int asp, I
         if (l == 0) it.primeiro_fim = true;
 
         if (h > alfa) {
-            it.pv[0] = m;
-            it.pv_n = 1;
-            for (int j = 1; j < f.pv_n[1] && j < MAX_PLY; j++) it.pv[it.pv_n++] = f.pv[1][j];
-            if (l > 0) std::rotate(lst, lst + l, lst + l + 1);
-            it.melhor_v = h;
-            it.melhor_l = m;
+            // Its place: after the lines that score at least as much.
+            int p = 0;
+            while (p < it.n_linhas && it.linhas[p].valor >= h) p++;
+            const int fim = std::min(it.n_linhas, k - 1);
+            for (int j = fim; j > p; j--) it.linhas[j] = it.linhas[j - 1];
+            LinhaRaiz& nova = it.linhas[p];
+            nova.valor = h;
+            nova.tipo = r.minimo ? TT_MINIMO : TT_EXATO;
+            nova.pv[0] = m;
+            nova.pv_n = 1;
+            for (int j = 1; j < f.pv_n[1] && j < MAX_PLY; j++) nova.pv[nova.pv_n++] = f.pv[1][j];
+            it.n_linhas = std::min(it.n_linhas + 1, k);
+            if (l > p) std::rotate(lst + p, lst + l, lst + l + 1);
         }
     }
 }
@@ -221,7 +269,8 @@ Lance Fio::pensa(const Posicao& raiz) {
     lance_em[0] = 0;
 
     LanceRaiz lst[256];
-    const int n = lances_raiz(raiz, lst);
+    int n_legais = 0;
+    const int n = lances_raiz(raiz, lst, n_legais);
     if (n == 0) return 0;
 
     Lance resultado = lst[0].l;
@@ -232,42 +281,54 @@ Lance Fio::pensa(const Posicao& raiz) {
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
     bool repeticao = false;
+    const int k = std::clamp(MULTI_PV, 1, std::min(n, MAX_MULTIPV));
+    // Several lines need comparable exact scores, and a mate search the mate scores themselves:
+    // neither caps the root moves.
+    const bool sem_teto = k > 1 || mate_pedido > 0;
 
     while (true) {
-        const int asp = limite_aspiracao(repeticao, i, pv_ant_n, valor);
+        // Above the last iteration's k-th score minus the window.
+        const int asp = limite_aspiracao(repeticao, i, pv_ant_n, linhas_n >= k ? linhas[k - 1].valor : valor);
         repeticao = false;
         Iteracao it;
-        itera(*this, raiz, lst, n, i, asp, it);
+        itera(*this, raiz, lst, n, k, i, asp, sem_teto, it);
 
-        if (it.melhor_l != 0 && it.primeiro_fim) {
-            std::memcpy(pv_ant, it.pv, sizeof(Lance) * it.pv_n);
-            pv_ant_n = it.pv_n;
+        const bool parado = parar.load(std::memory_order_relaxed);
+        if (!parado && asp > -INFINITO && it.n_linhas < k) {
+            // Fewer than k moves beat the bound: again with none.
+            repeticao = true;
+            continue;
+        }
+        if (it.n_linhas > 0 && it.primeiro_fim) {
+            const LinhaRaiz& m = it.linhas[0];
+            const Lance melhor_l = m.pv[0];
+            std::memcpy(pv_ant, m.pv, sizeof(Lance) * m.pv_n);
+            pv_ant_n = m.pv_n;
             prof = i;
             lances_vistos = it.vistos;
-            valor = it.melhor_v;
-            std::memcpy(pv_raiz, it.pv, sizeof(Lance) * it.pv_n);
-            pv_raiz_n = it.pv_n;
+            valor = m.valor;
+            std::memcpy(pv_raiz, m.pv, sizeof(Lance) * m.pv_n);
+            pv_raiz_n = m.pv_n;
+            for (int j = 0; j < it.n_linhas; j++) linhas[j] = it.linhas[j];
+            linhas_n = it.n_linhas;
             if (principal) {
-                mostra_info(raiz, i, it.melhor_v, it.pv, it.pv_n);
-                if (TEMPO_DINAMICO) td.atualiza(i, it.melhor_l, it.melhor_v);
-                if (it.melhor_v > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
-                    !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - it.melhor_v <= i)
-                    return it.melhor_l;
-                // "go mate N": a mate within N moves answers the question.
-                if (mate_pedido > 0 && it.melhor_v > LIMIAR_MATE && lances_ate_mate(it.melhor_v) <= mate_pedido)
-                    return it.melhor_l;
+                mostra_linhas(raiz, i, linhas, linhas_n);
+                if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, m.valor);
+                if (m.valor > LIMIAR_MATE && mate_pedido > 0) {
+                    // "go mate N": only a mate within N moves answers the question.
+                    if (lances_ate_mate(m.valor) <= mate_pedido) return melhor_l;
+                } else if (m.valor > LIMIAR_MATE && prof_maxima_pedida <= 0 &&
+                           !modo_infinito.load(std::memory_order_relaxed) && VALOR_MATE - m.valor <= i) {
+                    return melhor_l;
+                }
             }
-            if (parar.load(std::memory_order_relaxed)) return it.melhor_l;
-            resultado = it.melhor_l;
-        } else {
-            if (parar.load(std::memory_order_relaxed)) return resultado;
-            if (asp > -INFINITO && it.melhor_l == 0) {
-                repeticao = true;
-                continue;
-            }
+            if (parado) return melhor_l;
+            resultado = melhor_l;
+        } else if (parado) {
+            return resultado;
         }
 
-        if (principal && para_apos_iteracao(td, n, i)) return resultado;
+        if (principal && para_apos_iteracao(td, n_legais, i)) return resultado;
         i++;
         if (i > PLY_MAXIMO || (pmp > 0 && i > pmp)) return resultado;
     }

@@ -88,7 +88,7 @@ Lance pensa_smp(const Posicao& raiz) {
     const int b = escolhe_fio(n);
     const Fio* fb = fios[b];
     if (b != 0 && fb->pv_raiz_n > 0)
-        fios[0]->mostra_info(raiz, fb->prof, fb->valor, fb->pv_raiz, fb->pv_raiz_n);
+        fios[0]->mostra_linhas(raiz, fb->prof, fb->linhas, fb->linhas_n);
 
     return resultado_de(b, lance_ponder);
 }

@@ -72,6 +72,14 @@ void tt_limpa() {
 
 std::size_t tt_entradas() { return tt_n; }
 
+int tt_hashfull() {
+    const std::size_t n = tt_n < 1000 ? tt_n : 1000;
+    if (n == 0) return 0;
+    std::size_t usadas = 0;
+    for (std::size_t i = 0; i < n; i++) usadas += tt_tipo_de(le(tabela_tt[i].dados)) != TT_VAZIO;
+    return int(usadas * 1000 / n);
+}
+
 void tt_grava(u64 chave, int ply, int prof, int valor, Lance lance, int alfa, int beta) {
     EntradaTT& e = tabela_tt[chave & tt_mascara];
     int tipo = valor >= beta ? TT_MINIMO : valor <= alfa ? TT_MAXIMO : TT_EXATO;

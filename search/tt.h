@@ -40,6 +40,8 @@ struct SondaTT {
 std::size_t tt_aloca(int megabytes);
 void tt_limpa();
 std::size_t tt_entradas();
+// Per mille of a fixed sample of entries (the first thousand, or all of a smaller table) in use.
+int tt_hashfull();
 
 inline bool tt_sonda(u64 chave, int ply, SondaTT& r);  // below
 // Starts loading the slot of a key that is about to be probed.

@@ -34,16 +34,32 @@ int repeticoes(const Posicao& pos) {
 
 }  // namespace
 
-void trata_d(const Posicao& pos) {
-    mostra(pos);
+std::string texto_shashin(const Posicao& pos) {
     contexto_raiz(pos);
     shashin_raiz(pos);
-    escreve_linha(" Shashin: t " + num(SH_F[0]) + "  m " + num(SH_F[1]) + "  ks " + num(SH_F[2]) +
-                  "  dk " + num(SH_F[3]) + "  mv " + num(SH_F[4]) + "  lnS " + num(SH_LNS) + " (" +
-                  sh_zona_txt() + ")");
-    escreve_linha(" Avaliacao (para quem joga): simples " + std::to_string(avalia(pos)) + "  kelto " +
-                  std::to_string(avalia_kelto(pos)) + "  quarn " +
-                  std::to_string(avalia_quarn(pos, -32000, 32000)));
+    std::string s = "Shashin: t ";
+    s += num(SH_F[0]);
+    static const char* const ROTULOS[] = {"  m ", "  ks ", "  dk ", "  mv "};
+    for (int i = 0; i < 4; i++) s += ROTULOS[i] + num(SH_F[i + 1]);
+    s += "  lnS " + num(SH_LNS);
+    s += " (";
+    s += sh_zona_txt();
+    return s += ")";
+}
+
+std::string texto_avaliacoes(const Posicao& pos) {
+    std::string s = "Avaliacao (para quem joga): simples ";
+    s += std::to_string(avalia(pos));
+    s += "  kelto ";
+    s += std::to_string(avalia_kelto(pos));
+    s += "  quarn ";
+    return s += std::to_string(avalia_quarn(pos, -32000, 32000));
+}
+
+void trata_d(const Posicao& pos) {
+    mostra(pos);
+    escreve_linha(std::string(" ").append(texto_shashin(pos)));
+    escreve_linha(std::string(" ").append(texto_avaliacoes(pos)));
 }
 
 void trata_estado(const Posicao& pos) {

@@ -11,8 +11,10 @@
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/nivel.h"
+#include "search/pesquisa.h"
 #include "search/smp.h"
 #include "search/tempo.h"
+#include "uci/diagnostico.h"
 
 namespace {
 
@@ -44,6 +46,20 @@ void espera_fim_infinito() {
     }
 }
 
+bool palavra_go(const std::string& t) {
+    static const char* const PALAVRAS[] = {"searchmoves", "wtime", "btime", "winc", "binc", "movestogo", "movetime",
+                                           "depth", "nodes", "mate", "infinite", "ponder", "perft"};
+    for (const char* p : PALAVRAS)
+        if (t == p) return true;
+    return false;
+}
+
+bool na_lista(const ListaLances& ll, unsigned l) {
+    for (int i = 0; i < ll.n; i++)
+        if (ll.lances[i] == l) return true;
+    return false;
+}
+
 // " ponder <move>" when the ponder move reads back as the same legal move after `melhor`.
 std::string sufixo_ponder(const Posicao& pos, Lance melhor, Lance ponder) {
     if (melhor == 0 || ponder == 0) return {};
@@ -69,9 +85,22 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     std::int32_t movestogo = 0;
     bool infinito = false, ponder = false;
 
+    lances_pedidos.n = 0;
+    bool com_searchmoves = false, em_searchmoves = false;
+
     std::string tok;
     while (args >> tok) {
-        if (tok == "wtime") {
+        if (em_searchmoves && !palavra_go(tok)) {
+            // The moves of searchmoves run up to the next keyword; unknown and illegal ones drop out.
+            unsigned l = 0;
+            if (texto_para_lance(pos, tok, l) && !na_lista(lances_pedidos, l) && lances_pedidos.n < 256)
+                lances_pedidos.lances[lances_pedidos.n++] = l;
+            continue;
+        }
+        em_searchmoves = false;
+        if (tok == "searchmoves") {
+            com_searchmoves = em_searchmoves = true;
+        } else if (tok == "wtime") {
             args >> wtime;
             if (wtime < 0) wtime = 0;  // a clock already run out, not a missing one
         } else if (tok == "btime") {
@@ -106,12 +135,8 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
-    if (mate > 0) {
-        // Beyond depth 2N a mate in N cannot be missed; the search ends there without one.
-        mate_pedido = std::min(mate, 63);
-        const int teto = 2 * mate_pedido;
-        prof_maxima_pedida = prof_maxima_pedida > 0 ? std::min(prof_maxima_pedida, teto) : teto;
-    }
+    // Searched until a mate that short is found, or another limit ends it.
+    if (mate > 0) mate_pedido = std::min(mate, 63);
     nos_reservados.store(0, rlx);
     std::uint64_t limite = std::uint64_t(nos);
     // A limited strength spends its node budget, or less when "go nodes" asks for less.
@@ -126,7 +151,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     sair_depois = false;
 
     Lance livro = 0;
-    if (livro_sonda(pos, PedidoGo{infinito, ponder, prof_maxima_pedida}, livro)) {
+    if (livro_sonda(pos, PedidoGo{infinito, ponder, prof_maxima_pedida, com_searchmoves || mate_pedido > 0}, livro)) {
         escreve_linha("info string livro");
         escreve_linha("bestmove " + lance_txt(pos, livro));
         return;
@@ -157,9 +182,20 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
+    // An analyst sees the root's zone and evaluations in the engine pane.
+    if (infinito) {
+        const std::string zona = texto_shashin(pos);  // first: it sets the root context the evaluations read
+        escreve_linha("info string " + zona + "  " + texto_avaliacoes(pos));
+    }
+
     // Half the soft limit, up to a second, as a person who has seen the move still looks at it.
     const std::int64_t pausa = limitada && !ponder && !infinito ? std::min<std::int64_t>(t_suave.load(rlx) / 2, 1000) : 0;
-    const Lance melhor = pensa_smp(pos);
+    // A limited strength searches the root lines it draws its move from.
+    const int multipv = MULTI_PV;
+    if (limitada) MULTI_PV = std::max(MULTI_PV, nivel_de(ELO_ALVO).linhas);
+    Lance melhor = pensa_smp(pos);
+    MULTI_PV = multipv;
+    if (limitada) melhor = lance_do_nivel(melhor, lance_ponder);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.
         escreve_linha("info " + nos_txt());

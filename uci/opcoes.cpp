@@ -307,6 +307,8 @@ constinit const Opcao OPCOES[N_OPCOES] = {
                     "Quarn evaluation: drive a lone king to the edge; only the value false turns it off")),
     verif("UCI_Chess960", "false", &CHESS960,
           "Chess960: castling written as king takes rook"),
+    numero("MultiPV", "1", 1, MAX_MULTIPV, &MULTI_PV, AMBOS,
+           "Number of root lines searched to exact scores and reported, best first"),
     verif("UCI_LimitStrength", "false", &LIMITA_FORCA,
           "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
     numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,

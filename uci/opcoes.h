@@ -6,7 +6,7 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 85;
+constexpr int N_OPCOES = 86;
 constexpr int MAX_VARS = 5;
 
 struct Opcao {
@@ -43,7 +43,7 @@ extern const AliasOpcao ALIASES[N_ALIASES];
 const char* nome_tipo(TipoOpcao t);
 // Line of the "uci" reply for one option.
 std::string linha_opcao(const Opcao& o);
-// The 83 option lines, in announcement order.
+// The 84 option lines, in announcement order.
 void anuncia_opcoes();
 
 // The option with this exact name, or with this unannounced alias; nullptr when none.

@@ -86,7 +86,8 @@ TEST(Raiz, TetoTurbo) {
 }
 
 const std::regex INFO(
-    "info depth (\\d+) seldepth (\\d+) score (cp -?\\d+|mate -?\\d+) nodes (\\d+) nps (\\d+) time (\\d+) pv"
+    "info depth (\\d+) seldepth (\\d+) score (cp -?\\d+|mate -?\\d+)( lowerbound)? nodes (\\d+) nps (\\d+) "
+    "hashfull (\\d+) time (\\d+) pv"
     "( [a-h][1-8][a-h][1-8][qrbn]?)+");
 
 TEST(Raiz, ProfundidadePedidaImprimeCadaIteracao) {
@@ -98,7 +99,7 @@ TEST(Raiz, ProfundidadePedidaImprimeCadaIteracao) {
         std::smatch m;
         ASSERT_TRUE(std::regex_match(info[d - 1], m, INFO)) << info[d - 1];
         EXPECT_EQ(std::stoi(m[1]), d);
-        const std::uint64_t nos = std::stoull(m[4]), nps = std::stoull(m[5]), t = std::stoull(m[6]);
+        const std::uint64_t nos = std::stoull(m[5]), nps = std::stoull(m[6]), t = std::stoull(m[8]);
         EXPECT_GE(t, 1u);
         EXPECT_EQ(nps, nos * 1000 / t);
         EXPECT_GE(std::stoi(m[2]), d);

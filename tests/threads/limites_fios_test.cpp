@@ -42,15 +42,16 @@ TEST(LimitesGoFios, NosSomadosDeTodosOsFios) {
     EXPECT_LT(r.nos, 400000000u);
 }
 
-TEST(LimitesGoFios, MateSemMateParaNaProfundidade2N) {
-    // The secondary workers stop at depth 2N too, so no deeper result follows.
+TEST(LimitesGoFios, MateSemMateParaNaProfundidadePedida) {
+    // Without a mate the depth limit ends the search; the secondary workers stop there too,
+    // so no deeper result follows.
     Motor m;
     m.envia("setoption name Threads value 4");
     m.envia("position fen " + MEIO_JOGO);
-    m.envia("go mate 2");
+    m.envia("go mate 2 depth 6");
     Resposta r = resposta(m, MEIO_JOGO, 60000);
     ASSERT_TRUE(r.completa);
-    EXPECT_EQ(r.prof_max, 4);
+    EXPECT_EQ(r.prof_max, 6);
     const std::string mate2 = "k7/8/2K5/8/8/8/8/1R6 w - - 0 1";
     m.envia("position fen " + mate2);
     m.envia("go mate 2");

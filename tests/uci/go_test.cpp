@@ -404,7 +404,9 @@ TEST(Go, SaidaNaoSeMisturaSobIsready) {
     EXPECT_TRUE(comeca(ls.back(), "bestmove "));
     EXPECT_EQ(conta(ls, "readyok"), 1500);
     for (const auto& l : ls)
-        EXPECT_TRUE(l == "readyok" || comeca(l, "info depth ") || comeca(l, "bestmove ")) << l;
+        EXPECT_TRUE(l == "readyok" || comeca(l, "info depth ") || comeca(l, "bestmove ") ||
+                    comeca(l, "info string Shashin: "))
+            << l;
 }
 
 // Virtual size in kB of the one engine this test thread has started (0 if not found).

@@ -91,10 +91,11 @@ TEST(LimitesGo, Mate) {
         {"k7/8/2K5/8/8/8/8/1R6 w - - 0 1", "go mate 5 wtime 100000 btime 100000", "mate 2", 0},
         // A shorter mate than asked for answers too.
         {"r1bqkbnr/pppp1ppp/2n5/4p3/2B1P3/5Q2/PPPP1PPP/RNB1K1NR w KQkq - 4 4", "go mate 3", "mate 1", 0},
-        // Asked for a mate in 1 where the shortest is in 2: depth 2 ends the search without one.
-        {"k7/8/2K5/8/8/8/8/1R6 w - - 0 1", "go mate 1", nullptr, 2},
-        // No mate at all: depth 2N, then bestmove.
-        {MEIO_JOGO.c_str(), "go mate 2", nullptr, 4},
+        // Asked for a mate in 1 where the shortest is in 2: the mate in 2 does not end the
+        // search, the depth limit does.
+        {"k7/8/2K5/8/8/8/8/1R6 w - - 0 1", "go mate 1 depth 7", "mate 2", 7},
+        // No mate at all: the other limit ends the search.
+        {MEIO_JOGO.c_str(), "go mate 2 depth 6", nullptr, 6},
         {MEIO_JOGO.c_str(), "go mate 3 depth 2", nullptr, 2},
     };
     for (const Caso& c : casos) {

@@ -118,6 +118,76 @@ TEST(NivelMotor, MaisNosComOElo) {
     }
 }
 
+// The root lines of the last depth reported (multipv 1, 2, ...), as move and centipawn score;
+// a mate score counts as a large one of its sign.
+struct Linha {
+    std::string lance;
+    int valor;
+};
+std::vector<Linha> ultimas_linhas(const Linhas& ls) {
+    std::vector<Linha> r;
+    int prof_r = -1;
+    for (const auto& l : ls) {
+        std::istringstream ss(l);
+        std::string w, tipo, lance;
+        int prof = -1, mpv = 0, v = 0;
+        bool tem_pv = false;
+        ss >> w;
+        if (w != "info") continue;
+        while (ss >> w) {
+            if (w == "depth") ss >> prof;
+            else if (w == "multipv") ss >> mpv;
+            else if (w == "score") {
+                ss >> tipo >> v;
+                if (tipo == "mate") v = v > 0 ? 30000 - v : -30000 - v;
+            } else if (w == "pv") {
+                tem_pv = bool(ss >> lance);
+                break;
+            }
+        }
+        if (!tem_pv || mpv < 1) continue;
+        if (mpv == 1) {
+            r.clear();
+            prof_r = prof;
+        }
+        if (prof == prof_r) r.push_back({lance, v});
+    }
+    return r;
+}
+
+TEST(NivelMotor, PerdaLimitadaPorLance) {
+    // The move played is one of the lines reported, within the level's loss of the best.
+    for (int elo : NIVEIS) {
+        SCOPED_TRACE(elo);
+        const Nivel nv = nivel_de(elo);
+        Motor m;
+        m.envia("setoption name UCI_LimitStrength value true");
+        m.envia("setoption name UCI_Elo value " + std::to_string(elo));
+        for (int vez = 0; vez < 3; vez++) {
+            for (const char* fen : POSICOES) {
+                SCOPED_TRACE(fen);
+                m.envia(std::string("position fen ") + fen);
+                m.envia("go depth 100");
+                const Resposta r = resposta(m, fen, 60000);
+                ASSERT_TRUE(r.completa);
+                const std::vector<Linha> ls = ultimas_linhas(r.linhas);
+                ASSERT_FALSE(ls.empty());
+                EXPECT_LE(int(ls.size()), nv.linhas);
+                std::istringstream ss(r.linhas.back());
+                std::string w, lance;
+                ss >> w >> lance;
+                bool achou = false;
+                for (const Linha& l : ls) {
+                    if (l.lance != lance) continue;
+                    achou = true;
+                    EXPECT_GE(l.valor, ls[0].valor - nv.perda) << lance;
+                }
+                EXPECT_TRUE(achou) << r.linhas.back();
+            }
+        }
+    }
+}
+
 Motor* motor_fraco() {
     Motor* m = new Motor;
     m->envia("setoption name OwnBook value false");

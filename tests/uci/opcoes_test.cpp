@@ -124,6 +124,7 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name Castle value type spin default 3 min 0 max 9",
     "option name Mop-up type check default true",
     "option name UCI_Chess960 type check default false",
+    "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1350 min 1350 max 2000",
 };
@@ -294,6 +295,9 @@ const CasoOpcao CASOS[] = {
     {"setoption name Turbo exact value 1", "Turbo exact", 0},
     {"setoption name Pawn islands", "Pawn islands", 0},
     {"setoption name UCI_Chess960 value true", "UCI_Chess960", 1},
+    {"setoption name MultiPV value 3", "MultiPV", 3},
+    {"setoption name MultiPV value 0", "MultiPV", 1},
+    {"setoption name MultiPV value 1000", "MultiPV", 256},
     {"setoption name UCI_LimitStrength value true", "UCI_LimitStrength", 1},
     {"setoption name UCI_LimitStrength value True", "UCI_LimitStrength", 0},
     {"setoption name UCI_Elo value 1000", "UCI_Elo", 1350},
@@ -706,6 +710,7 @@ const CasoBusca CASOS_BUSCA[] = {
     {"", "setoption name SE depth value 4", 0, 8},
     {"setoption name SE depth value 4", "setoption name SE margin value 20", 0, 8},
     {"", "setoption name Shashin level 1 weight value 30", 0, 7},
+    {"", "setoption name MultiPV value 3", 0, 7},
 };
 
 TEST(OpcoesBusca, CadaOpcaoMudaABusca) {

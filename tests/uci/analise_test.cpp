@@ -1,0 +1,304 @@
+// Analysis through the engine binary as a GUI drives it: several lines, chosen root moves,
+// bounds, hash fill and the Shashin line of an infinite search.
+#include <gtest/gtest.h>
+#include <algorithm>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+#include "board/fen.h"
+#include "board/lances.h"
+#include "info.h"
+#include "inicio.h"
+#include "motor.h"
+#include "passeio.h"
+
+namespace {
+
+using Linhas = std::vector<std::string>;
+
+const std::string MEIO_JOGO = "r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3";
+const std::string KIWIPETE = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+// A mate in 2 that the capped root search sees climbing in steps of its cap.
+const std::string MATE_EM_2 = "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1";
+// Black to move with three legal moves: Kb8, Kb7 and Ka7 are the king's, nothing else moves.
+const std::string TRES_LANCES = "k7/8/8/8/8/8/8/K7 b - - 0 1";
+
+std::vector<std::string> legais(const std::string& fen) {
+    garante_inicio();
+    Posicao p;
+    EXPECT_TRUE(le_fen(p, fen)) << fen;
+    std::vector<std::string> r;
+    for (unsigned l : lances_legais(p)) r.push_back(lance_txt(p, l));
+    return r;
+}
+
+// The engine's whole answer to one go line on a fresh engine after the given set-up lines.
+Linhas pesquisa(const std::vector<std::string>& preparo, const std::string& fen, const std::string& go) {
+    Motor m;
+    for (const auto& l : preparo) m.envia(l);
+    m.envia("position fen " + fen);
+    m.envia(go);
+    return m.ate("bestmove", 120000);
+}
+
+std::vector<Info> infos(const Linhas& ls) {
+    std::vector<Info> r;
+    for (const auto& l : ls)
+        if (auto i = le_info(l)) r.push_back(*i);
+    return r;
+}
+
+std::string bestmove(const Linhas& ls) {
+    if (ls.empty() || ls.back().rfind("bestmove ", 0) != 0) return "";
+    std::istringstream ss(ls.back());
+    std::string w, m;
+    ss >> w >> m;
+    return m;
+}
+
+// The depth lines and bestmove, without what changes from run to run.
+Linhas estaveis(const Linhas& ls) {
+    Linhas r;
+    for (const auto& l : ls)
+        if (l.rfind("info depth", 0) == 0 && l.find(" pv") != std::string::npos) r.push_back(sem_tempo(l));
+    if (!ls.empty()) r.push_back(ls.back());
+    return r;
+}
+
+// The lines of each depth of a MultiPV search, by depth.
+std::vector<std::vector<Info>> por_prof(const std::vector<Info>& is) {
+    std::vector<std::vector<Info>> r;
+    for (const Info& i : is) {
+        if (r.empty() || r.back().front().prof != i.prof || i.multipv == 1) r.emplace_back();
+        r.back().push_back(i);
+    }
+    return r;
+}
+
+TEST(Analise, MultiPVUmIgualASemOpcao) {
+    const struct {
+        std::string fen;
+        const char* go;
+    } casos[] = {{MEIO_JOGO, "go depth 9"}, {KIWIPETE, "go depth 8"}, {MATE_EM_2, "go depth 7"},
+                 {MEIO_JOGO, "go nodes 30000"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fen + " / " + c.go);
+        const Linhas sem = pesquisa({}, c.fen, c.go);
+        const Linhas com = pesquisa({"setoption name MultiPV value 1"}, c.fen, c.go);
+        ASSERT_FALSE(bestmove(sem).empty());
+        EXPECT_EQ(estaveis(com), estaveis(sem));
+        for (const Info& i : infos(com)) EXPECT_EQ(i.multipv, 0);
+    }
+}
+
+TEST(Analise, MultiPVTresLinhasDistintasOrdenadas) {
+    for (const std::string& fen : {MEIO_JOGO, KIWIPETE}) {
+        SCOPED_TRACE(fen);
+        const Linhas ls = pesquisa({"setoption name MultiPV value 3"}, fen, "go depth 9");
+        const auto profs = por_prof(infos(ls));
+        ASSERT_EQ(profs.size(), 9u);
+        const auto ok = legais(fen);
+        for (const auto& linhas : profs) {
+            SCOPED_TRACE(linhas.front().prof);
+            ASSERT_EQ(linhas.size(), 3u);
+            std::set<std::string> primeiros;
+            for (std::size_t j = 0; j < linhas.size(); j++) {
+                const Info& i = linhas[j];
+                EXPECT_EQ(i.multipv, int(j) + 1);
+                EXPECT_EQ(i.prof, linhas.front().prof);
+                EXPECT_EQ(i.limite, "");  // each line's score is exact
+                ASSERT_FALSE(i.pv.empty());
+                EXPECT_NE(std::find(ok.begin(), ok.end(), i.pv[0]), ok.end()) << i.pv[0];
+                primeiros.insert(i.pv[0]);
+                if (j > 0) {
+                    EXPECT_GE(linhas[j - 1].ordem(), i.ordem()) << linhas[j - 1].valor << " before " << i.valor;
+                }
+            }
+            EXPECT_EQ(primeiros.size(), 3u);
+        }
+        EXPECT_EQ(bestmove(ls), profs.back().front().pv[0]);
+    }
+}
+
+TEST(Analise, MultiPVMaiorQueOsLances) {
+    ASSERT_EQ(legais(TRES_LANCES).size(), 3u);
+    for (const char* threads : {"1", "4"}) {
+        SCOPED_TRACE(threads);
+        const Linhas ls = pesquisa({std::string("setoption name Threads value ") + threads,
+                                    "setoption name MultiPV value 10"},
+                                   TRES_LANCES, "go depth 6");
+        const auto profs = por_prof(infos(ls));
+        ASSERT_FALSE(profs.empty());
+        for (const auto& linhas : profs) {
+            ASSERT_EQ(linhas.size(), 3u) << linhas.front().prof;
+            std::set<std::string> primeiros;
+            for (const Info& i : linhas) primeiros.insert(i.pv.at(0));
+            EXPECT_EQ(primeiros, (std::set<std::string>{"a8a7", "a8b7", "a8b8"}));
+        }
+        EXPECT_FALSE(bestmove(ls).empty());
+    }
+}
+
+TEST(Analise, SearchMoves) {
+    const auto todos = legais(MEIO_JOGO);
+    const struct {
+        const char* nome;
+        const char* preparo;
+        const char* lista;
+        std::set<std::string> permitidos;  // empty: every legal move
+    } casos[] = {
+        {"legais", "", "a7a6 g8f6", {"a7a6", "g8f6"}},
+        {"um so", "", "h7h6", {"h7h6"}},
+        {"ilegais ficam de fora", "", "e2e4 a7a6 zz9 h7h6 a7a6", {"a7a6", "h7h6"}},
+        {"so ilegais: todos", "", "e2e4 e7e3 xyz", {}},
+        {"vazia: todos", "", "", {}},
+        {"com MultiPV", "setoption name MultiPV value 3", "a7a6 g8f6 d7d6 f7f5", {"a7a6", "g8f6", "d7d6", "f7f5"}},
+        {"com quatro fios", "setoption name Threads value 4", "d7d6 g8e7", {"d7d6", "g8e7"}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<std::string> preparo;
+        if (*c.preparo) preparo.push_back(c.preparo);
+        const std::string go = std::string("go depth 7 searchmoves ") + c.lista;
+        const Linhas ls = pesquisa(preparo, MEIO_JOGO, go);
+        const std::string b = bestmove(ls);
+        const auto is = infos(ls);
+        ASSERT_FALSE(is.empty());
+        EXPECT_EQ(is.back().prof, 7);
+        std::set<std::string> vistos;
+        for (const Info& i : is) vistos.insert(i.pv.at(0));
+        vistos.insert(b);
+        if (c.permitidos.empty()) {
+            // Nothing left of the list: the same search as without it.
+            EXPECT_EQ(estaveis(ls), estaveis(pesquisa(preparo, MEIO_JOGO, "go depth 7")));
+        } else {
+            for (const auto& v : vistos) EXPECT_TRUE(c.permitidos.count(v)) << v;
+        }
+        for (const auto& v : vistos) EXPECT_NE(std::find(todos.begin(), todos.end(), v), todos.end()) << v;
+    }
+}
+
+TEST(Analise, SearchMovesComOutrosLimites) {
+    // The list ends at the next keyword; the limits after it still apply.
+    const Linhas ls = pesquisa({}, MEIO_JOGO, "go searchmoves g8f6 a7a6 depth 5");
+    const auto is = infos(ls);
+    ASSERT_FALSE(is.empty());
+    EXPECT_EQ(is.back().prof, 5);
+    const std::string b = bestmove(ls);
+    EXPECT_TRUE(b == "g8f6" || b == "a7a6") << b;
+    // Under a clock and a node limit.
+    for (const char* go : {"go searchmoves h7h6 wtime 2000 btime 2000", "go nodes 20000 searchmoves h7h6"}) {
+        SCOPED_TRACE(go);
+        EXPECT_EQ(bestmove(pesquisa({}, MEIO_JOGO, go)), "h7h6");
+    }
+}
+
+TEST(Analise, SearchMovesPassaOLivro) {
+    // From the start position the book answers at once; a searchmoves line is searched.
+    const std::string inicio = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+    Motor m;
+    m.envia("position startpos");
+    m.envia("go wtime 3000 btime 3000");
+    Linhas ls = m.ate("bestmove", 30000);
+    ASSERT_FALSE(ls.empty());
+    EXPECT_EQ(ls.front(), "info string livro");
+    m.envia("go wtime 3000 btime 3000 searchmoves h2h3");
+    ls = m.ate("bestmove", 30000);
+    EXPECT_TRUE(std::none_of(ls.begin(), ls.end(), [](const std::string& l) { return l == "info string livro"; }));
+    EXPECT_FALSE(infos(ls).empty());
+    EXPECT_EQ(bestmove(ls), "h2h3");
+}
+
+TEST(Analise, LimitesNaRaiz) {
+    // The root move that mates fails high on its turbo cap, its own previous score plus 330,
+    // depth after depth: the score printed is the cap, marked as a lower bound.
+    const Linhas ls = pesquisa({}, MATE_EM_2, "go depth 9");
+    const auto is = infos(ls);
+    ASSERT_EQ(is.size(), 9u);
+    int seguidos = 0;
+    for (std::size_t j = 0; j < is.size(); j++) {
+        SCOPED_TRACE(is[j].prof);
+        if (is[j].limite.empty()) continue;
+        EXPECT_EQ(is[j].limite, "lowerbound");
+        ASSERT_GE(is[j].prof, 5);
+        ASSERT_GT(j, 0u);
+        if (is[j - 1].limite.empty()) continue;
+        EXPECT_EQ(is[j].pv, is[j - 1].pv);
+        EXPECT_EQ(is[j].ordem(), is[j - 1].ordem() + 330) << is[j - 1].valor << " -> " << is[j].valor;
+        seguidos++;
+    }
+    EXPECT_GE(seguidos, 1);
+    // Searched again to an exact score, or without caps, no bound is left.
+    for (const char* op : {"setoption name Turbo exact value true", "setoption name Turbo search value false"}) {
+        SCOPED_TRACE(op);
+        for (const Info& i : infos(pesquisa({op}, MATE_EM_2, "go depth 9"))) EXPECT_EQ(i.limite, "") << i.prof;
+    }
+}
+
+TEST(Analise, Hashfull) {
+    Motor m;
+    m.envia("setoption name Hash value 1");
+    m.envia("position fen " + KIWIPETE);
+    m.envia("go depth 10");
+    auto is = infos(m.ate("bestmove", 120000));
+    ASSERT_FALSE(is.empty());
+    // Entries are never emptied during a search: the count only grows.
+    for (std::size_t j = 0; j < is.size(); j++) {
+        ASSERT_GE(is[j].hashfull, 0);
+        EXPECT_LE(is[j].hashfull, 1000);
+        if (j > 0) {
+            EXPECT_GE(is[j].hashfull, is[j - 1].hashfull);
+        }
+    }
+    const int cheio = is.back().hashfull;
+    EXPECT_GT(cheio, 0);
+    // ucinewgame empties the table.
+    m.envia("ucinewgame");
+    m.envia("go depth 1");
+    is = infos(m.ate("bestmove", 30000));
+    ASSERT_EQ(is.size(), 1u);
+    EXPECT_LT(is[0].hashfull, cheio);
+}
+
+TEST(Analise, ShashinNoInicioDoInfinito) {
+    for (const std::string& fen : {KIWIPETE, MATE_EM_2}) {
+        SCOPED_TRACE(fen);
+        Motor m;
+        m.envia("position fen " + fen);
+        m.envia("d");
+        m.envia("isready");
+        std::string shashin, avaliacao;
+        for (const auto& l : m.ate("readyok", 10000)) {
+            if (l.rfind(" Shashin: ", 0) == 0) shashin = l.substr(1);
+            if (l.rfind(" Avaliacao ", 0) == 0) avaliacao = l.substr(1);
+        }
+        ASSERT_FALSE(shashin.empty());
+        ASSERT_FALSE(avaliacao.empty());
+
+        m.envia("go infinite");
+        m.envia("isready");
+        Linhas ls = m.ate("readyok", 10000);
+        m.envia("stop");
+        const Linhas resto = m.ate("bestmove", 10000);
+        ls.insert(ls.end(), resto.begin(), resto.end());
+        int strings = 0;
+        for (const auto& l : ls) {
+            if (l.rfind("info string", 0) == 0) {
+                EXPECT_EQ(l, "info string " + shashin + "  " + avaliacao);
+                strings++;
+            }
+            // It comes before every depth line.
+            if (l.rfind("info depth", 0) == 0) {
+                EXPECT_EQ(strings, 1) << l;
+            }
+        }
+        EXPECT_EQ(strings, 1);
+
+        // Other searches do not print it.
+        m.envia("go depth 3");
+        for (const auto& l : m.ate("bestmove", 30000)) EXPECT_NE(l.rfind("info string", 0), 0u) << l;
+    }
+}
+
+}  // namespace
