@@ -14,7 +14,7 @@ struct PontoNivel {
 constexpr PontoNivel TABELA_NIVEL[] = {
     {1350, 1600},
     {1400, 2000},
-    {1800, 36000},
+    {1800, 28000},
     {1900, 120000},
     {2000, 300000},
 };

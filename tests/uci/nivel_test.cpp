@@ -101,6 +101,39 @@ TEST(NivelMotor, CadaNivelJogaLegalNoSeuOrcamento) {
     }
 }
 
+TEST(NivelMotor, AvaliacoesPersonalidadesEFios) {
+    // The limit over every evaluation, a personality and two threads: legal moves, within budget.
+    const struct {
+        const char* opcoes;
+        int fios;
+    } casos[] = {
+        {"setoption name Evaluation value simple", 1},
+        {"setoption name Evaluation value quarn\nsetoption name Personality value romantic", 1},
+        {"setoption name Personality value positional", 1},
+        {"setoption name Threads value 2", 2},
+    };
+    const int elo = NIVEIS[2];
+    const std::uint64_t orcamento = nivel_de(elo).nos;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.opcoes);
+        Motor m;
+        std::istringstream ss(c.opcoes);
+        std::string l;
+        while (std::getline(ss, l)) m.envia(l);
+        m.envia("setoption name UCI_LimitStrength value true");
+        m.envia("setoption name UCI_Elo value " + std::to_string(elo));
+        for (const char* fen : POSICOES) {
+            m.envia(std::string("position fen ") + fen);
+            m.envia("go depth 100");
+            const Resposta r = resposta(m, fen, 60000);
+            ASSERT_TRUE(r.completa) << fen;
+            EXPECT_LE(r.nos, orcamento + folga_nos(c.fios)) << fen;
+            m.envia("go wtime 1000 btime 1000");
+            EXPECT_TRUE(resposta(m, fen, 60000).completa) << fen;
+        }
+    }
+}
+
 TEST(NivelMotor, MaisNosComOElo) {
     // On a position that needs a long search, a stronger level searches more.
     const std::string fen = POSICOES[5];
