@@ -10,6 +10,7 @@ extern std::atomic<bool> modo_ponder;
 extern int prof_maxima_pedida;           // "go depth", 0 = none
 extern std::atomic<std::int64_t> t_inicio, t_suave, t_duro;  // ms; -1 = no limit
 extern std::int64_t ponder_suave, ponder_duro;               // limits held back while pondering
+extern bool ponderhit_recebido;  // a ponderhit arrived during this search (main thread only)
 // "go nodes": the search stops once the nodes of all workers reach it; 0 = none.
 extern std::atomic<std::uint64_t> limite_nos;
 // Of that limit, the nodes already handed out to the workers as steps between two looks.

@@ -21,7 +21,7 @@ std::string primeira_palavra(const std::string& linha) {
 bool entrada_disponivel() { return linha_disponivel(); }
 
 void verifica_entrada() {
-    if (limite_duro_passou()) parar.store(true, rlx);
+    if (limite_duro_passou() || (ponderhit_recebido && ponderhit_esgotado())) parar.store(true, rlx);
     if (const auto lim = limite_nos.load(rlx); lim && nos_totais() >= lim) parar.store(true, rlx);
     while (entrada_disponivel()) {
         std::string linha;
@@ -46,6 +46,7 @@ void verifica_entrada() {
         } else if (palavra == "ponderhit") {
             if (modo_ponder.load(rlx)) {
                 modo_ponder.store(false, rlx);
+                ponderhit_recebido = true;
                 t_inicio.store(agora_ms(), rlx);
                 modo_infinito.store(false, rlx);
                 // Release: a worker that sees the new limits also sees the new start time.

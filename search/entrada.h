@@ -5,6 +5,7 @@
 // (lines already held by the engine's own line reader count).
 bool entrada_disponivel();
 
-// Enforces the hard limit, then handles every line that is waiting: isready is answered,
-// stop / quit / ponderhit change the search flags, anything else is queued in `pendentes`.
+// Enforces the hard limit (and after a ponderhit, what a normal move would spend), then handles
+// every line that is waiting: isready is answered, stop / quit / ponderhit change the search
+// flags, anything else is queued in `pendentes`.
 void verifica_entrada();

@@ -53,7 +53,8 @@ std::string valor_txt(int v) {
 }
 
 void Fio::testa_limites(std::uint64_t n) {
-    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    // Acquire: pairs with the ponderhit's release stores, so t_inicio is the new one too.
+    const std::int64_t duro = t_duro.load(std::memory_order_acquire);
     if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
         parar.store(true, std::memory_order_relaxed);
     std::uint64_t passo = INTERVALO_TESTE;

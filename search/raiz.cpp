@@ -280,6 +280,7 @@ Lance Fio::pensa(const Posicao& raiz) {
 
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
+    if (principal) publica_iteracao(td, n_legais, 0, 0);
     bool repeticao = false;
     const int k = std::clamp(MULTI_PV, 1, std::min(n, MAX_MULTIPV));
     // Several lines need comparable exact scores, and a mate search the mate scores themselves:
@@ -293,8 +294,7 @@ Lance Fio::pensa(const Posicao& raiz) {
         Iteracao it;
         itera(*this, raiz, lst, n, k, i, asp, sem_teto, it);
 
-        const bool parado = parar.load(std::memory_order_relaxed);
-        if (!parado && asp > -INFINITO && it.n_linhas < k) {
+        if (!parar.load(std::memory_order_relaxed) && asp > -INFINITO && it.n_linhas < k) {
             // Fewer than k moves beat the bound: again with none.
             repeticao = true;
             continue;
@@ -314,6 +314,7 @@ Lance Fio::pensa(const Posicao& raiz) {
             if (principal) {
                 mostra_linhas(raiz, i, linhas, linhas_n);
                 if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, m.valor);
+                publica_iteracao(td, n_legais, i, m.valor);
                 if (m.valor > LIMIAR_MATE && mate_pedido > 0) {
                     // "go mate N": only a mate within N moves answers the question.
                     if (lances_ate_mate(m.valor) <= mate_pedido) return melhor_l;
@@ -322,9 +323,9 @@ Lance Fio::pensa(const Posicao& raiz) {
                     return melhor_l;
                 }
             }
-            if (parado) return melhor_l;
+            if (parar.load(std::memory_order_relaxed)) return melhor_l;
             resultado = melhor_l;
-        } else if (parado) {
+        } else if (parar.load(std::memory_order_relaxed)) {
             return resultado;
         }
 

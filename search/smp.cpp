@@ -57,6 +57,7 @@ Lance pensa_smp(const Posicao& raiz) {
     shashin_raiz(raiz);
 
     parar.store(false, std::memory_order_relaxed);
+    ponderhit_recebido = false;
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);

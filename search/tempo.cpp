@@ -18,6 +18,15 @@ namespace {
 constexpr std::int64_t TEMPO_MAX = std::int64_t(1) << 40;
 
 std::int64_t limita(std::int64_t v) { return std::clamp(v, -TEMPO_MAX, TEMPO_MAX); }
+
+// The formula's floor for the hard limit; a clock no longer than this gets limits inside it.
+constexpr std::int64_t DURO_MINIMO = 10;
+
+// The principal worker's last counted iteration, as publica_iteracao left it.
+std::atomic<std::int32_t> fator_publicado{100};
+std::atomic<bool> paragem_publicada{false};
+
+bool lance_unico(int n_legais, int prof) { return n_legais == 1 && prof_maxima_pedida <= 0 && prof > 3; }
 }  // namespace
 
 void calcula_tempo(const Posicao& pos, std::int64_t T, std::int64_t I, std::int32_t mtg,
@@ -55,7 +64,13 @@ void calcula_tempo(const Posicao& pos, std::int64_t T, std::int64_t I, std::int3
     std::int64_t suave = A / 5;
     std::int64_t duro = std::min(A, D / 2);
     if (A <= 24) suave = 5;
-    if (duro <= 9) duro = 10;
+    if (duro < DURO_MINIMO) duro = DURO_MINIMO;
+    if (T <= DURO_MINIMO) {
+        // The floor would outlast the clock: stop at half of it, which leaves the other half
+        // for the last node check, the poll and the reply.
+        duro = T / 2;
+        suave = T / 4;
+    }
     t_suave.store(suave, std::memory_order_relaxed);
     t_duro.store(duro, std::memory_order_relaxed);
 }
@@ -76,20 +91,19 @@ void TempoDinamico::atualiza(int prof, Lance m, int s) {
 }
 
 std::int64_t limite_suave(const TempoDinamico& td) {
-    const std::int64_t suave = t_suave.load(std::memory_order_relaxed);
+    // Acquire: pairs with the ponderhit's release stores, so t_inicio is the new one too.
+    const std::int64_t suave = t_suave.load(std::memory_order_acquire);
     if (!TEMPO_DINAMICO || suave < 0) return suave;
     std::int64_t f = std::int64_t(td.fator - 100) * DT_FORCA / 100 + 100;
     if (tempo_apertado.load(std::memory_order_relaxed)) f = std::min<std::int64_t>(f, 100);
     std::int64_t L = suave * f / 100;
-    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    const std::int64_t duro = t_duro.load(std::memory_order_acquire);
     if (duro >= 0) L = std::min(L, duro * 8 / 10);
     return L;
 }
 
 bool para_apos_iteracao(const TempoDinamico& td, int n_legais, int prof) {
-    if (n_legais == 1 && !modo_infinito.load(std::memory_order_relaxed) && prof_maxima_pedida <= 0 &&
-        prof > 3)
-        return true;
+    if (lance_unico(n_legais, prof) && !modo_infinito.load(std::memory_order_relaxed)) return true;
     const std::int64_t L = limite_suave(td);
     return L >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= L;
 }
@@ -97,4 +111,18 @@ bool para_apos_iteracao(const TempoDinamico& td, int n_legais, int prof) {
 bool limite_duro_passou() {
     const std::int64_t duro = t_duro.load(std::memory_order_acquire);
     return duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro;
+}
+
+void publica_iteracao(const TempoDinamico& td, int n_legais, int prof, int valor) {
+    const bool mate = valor > LIMIAR_MATE && prof_maxima_pedida <= 0 && VALOR_MATE - valor <= prof;
+    fator_publicado.store(td.fator, std::memory_order_relaxed);
+    paragem_publicada.store(lance_unico(n_legais, prof) || mate, std::memory_order_relaxed);
+}
+
+bool ponderhit_esgotado() {
+    if (paragem_publicada.load(std::memory_order_relaxed)) return true;
+    TempoDinamico td;
+    td.fator = fator_publicado.load(std::memory_order_relaxed);
+    const std::int64_t L = limite_suave(td);
+    return L >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= L;
 }

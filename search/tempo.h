@@ -40,3 +40,14 @@ bool para_apos_iteracao(const TempoDinamico& td, int n_legais, int prof);
 
 // Hard limit reached: now - t_inicio >= t_duro (t_duro >= 0).
 bool limite_duro_passou();
+
+// Principal worker, at the start and after each counted iteration (depth prof, best score valor,
+// n_legais root moves): its dynamic factor and whether a search under a clock would end there
+// (single legal move, mate within reach), for the input poller to judge after a ponderhit.
+void publica_iteracao(const TempoDinamico& td, int n_legais, int prof, int valor);
+
+// After a ponderhit: the search has had, counted from the ponderhit, what a normal move of the
+// same position would spend. The iteration running at ponderhit started deep; without this it
+// would run on to the hard limit. True when the last counted iteration would have ended a normal
+// search, or the soft limit with the published factor has passed.
+bool ponderhit_esgotado();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include "board/fen.h"
+#include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/tempo.h"
 
@@ -53,6 +54,8 @@ TEST_F(Tempo, CalculaTempoExemplos) {
         {"movetime", INICIAL, 60000, 0, 0, 500, 60000, 50, 3, true, true, 500, 500, false},
         {"movetime sem relogio", INICIAL, -1, 0, 0, 500, -1, 50, 3, true, true, 500, 500, false},
         {"30 ms restantes", INICIAL, 30, 0, 0, -1, 30, 50, 3, true, true, 5, 10, false},
+        // The last clock above the 10 ms floor still gets the formula's limits.
+        {"11 ms restantes", INICIAL, 11, 0, 0, -1, 11, 50, 3, true, true, 5, 10, false},
         {"sem relogio", INICIAL, -1, 0, 0, -1, -1, 50, 3, true, true, -1, -1, false},
         {"movetime 0 e sem relogio", INICIAL, -1, 0, 0, 0, -1, 50, 3, true, true, -1, -1, false},
         // N 10 whatever the piece count: B 35970, A 5995
@@ -108,6 +111,25 @@ TEST_F(Tempo, ValoresAbsurdosNaoTransbordam) {
         }
         // Never more than a third of what is on the clock.
         EXPECT_LE(t_duro.load(), std::max<std::int64_t>(10, (c.T - 50) / 3));
+    }
+}
+
+TEST_F(Tempo, RelogioNaoMaiorQueOChao) {
+    // With no more than 10 ms left the formula's floor would outlast the clock: the search must
+    // stop inside it, with time left for the reply, whatever the other inputs say.
+    struct { const char* fen; std::int64_t I, OT; std::int32_t mtg, overhead; } variantes[] = {
+        {INICIAL, 0, 5, 0, 50}, {TRES_PECAS, 0, 5, 0, 50}, {INICIAL, 1000, 60000, 0, 0},
+        {INICIAL, 0, 0, 1, 0}, {TRES_PECAS, 5000, 1, 40, 5000}};
+    for (const auto& v : variantes) {
+        for (std::int64_t T = 0; T <= 10; T++) {
+            SCOPED_TRACE(testing::Message() << v.fen << " T " << T << " I " << v.I << " mtg " << v.mtg);
+            MOVE_OVERHEAD = v.overhead;
+            calcula_tempo(posicao(v.fen), T, v.I, v.mtg, -1, v.OT);
+            EXPECT_GE(t_duro.load(), 0);  // a limit, not "none"
+            EXPECT_LE(2 * t_duro.load(), T);
+            EXPECT_GE(t_suave.load(), 0);
+            EXPECT_LE(t_suave.load(), t_duro.load());
+        }
     }
 }
 
@@ -205,6 +227,44 @@ TEST_F(Tempo, ParagensAposIteracao) {
     t_duro = 100;
     EXPECT_TRUE(limite_duro_passou());
     modo_infinito = false;
+}
+
+TEST_F(Tempo, PonderhitEsgotado) {
+    // What the principal worker published, against the limits installed at ponderhit.
+    struct Caso {
+        const char* nome;
+        int n_legais, prof, valor, pmp, fator, forca;
+        std::int64_t suave, decorrido;
+        bool esgotado;
+    } casos[] = {
+        {"nada passou", 30, 12, 20, 0, 100, 10, 100000, 0, false},
+        {"suave passou", 30, 12, 20, 0, 100, 10, 100000, 150000, true},
+        {"sem limite suave", 30, 12, 20, 0, 100, 10, -1, 1000000, false},
+        // DT_FORCA 100: factor 60 gives 60 s, 100 gives 100 s, 250 gives 250 s.
+        {"fator encurta", 30, 12, 20, 0, 60, 100, 100000, 150000, true},
+        {"fator alonga", 30, 12, 20, 0, 250, 100, 100000, 150000, false},
+        {"lance unico apos prof 3", 1, 4, 20, 0, 100, 10, 100000, 0, true},
+        {"lance unico ainda raso", 1, 3, 20, 0, 100, 10, 100000, 0, false},
+        {"lance unico com go depth", 1, 9, 20, 12, 100, 10, 100000, 0, false},
+        {"mate ao alcance", 30, 5, 30997, 0, 100, 10, 100000, 0, true},
+        {"mate mais fundo que a prof", 30, 2, 30997, 0, 100, 10, 100000, 0, false},
+        {"mate com go depth", 30, 9, 30997, 20, 100, 10, 100000, 0, false},
+        {"levar mate nao para", 30, 9, -30997, 0, 100, 10, 100000, 0, false},
+        {"inicio da pesquisa", 1, 0, 0, 0, 100, 10, 100000, 0, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        DT_FORCA = c.forca;
+        prof_maxima_pedida = c.pmp;
+        t_suave = c.suave;
+        t_duro = -1;
+        t_inicio = agora_ms() - c.decorrido;
+        TempoDinamico td;
+        td.fator = c.fator;
+        publica_iteracao(td, c.n_legais, c.prof, c.valor);
+        EXPECT_EQ(ponderhit_esgotado(), c.esgotado);
+    }
+    prof_maxima_pedida = 0;
 }
 
 }  // namespace

@@ -170,3 +170,20 @@ TEST_F(TabelaTT, AlocacaoQueFalhaMantemTabela) {
 }
 
 }  // namespace
+
+TEST_F(TabelaTT, HashfullContaAAmostra) {
+    tt_aloca(1);
+    EXPECT_EQ(tt_hashfull(), 0);
+    // Keys whose slot is the index itself: the first thousand slots are the sample.
+    const u64 alto = u64(0xABCD) << 40;
+    struct {
+        u64 de, ate;
+        int esperado;
+    } passos[] = {{0, 250, 250}, {250, 250, 250}, {1000, 5000, 250}, {250, 999, 999}, {999, 1000, 1000}};
+    for (const auto& p : passos) {
+        for (u64 i = p.de; i < p.ate; i++) tt_grava(alto | i, 0, 2, 7, 0, -INFINITO, INFINITO);
+        EXPECT_EQ(tt_hashfull(), p.esperado) << p.de << ".." << p.ate;
+    }
+    tt_limpa();
+    EXPECT_EQ(tt_hashfull(), 0);
+}

@@ -224,6 +224,30 @@ TEST_F(SmpFios, PonderhitInstalaOsLimites) {
     EXPECT_EQ(t_duro.load(), 100);
 }
 
+TEST_F(SmpFios, PonderhitTerminaAIteracaoEmCurso) {
+    // After the ponderhit the search ends by itself long before its ten-minute hard limit:
+    // at once when the soft limit is 0, or when a single legal move is pending.
+    struct { const char* fen; std::int64_t suave; } casos[] = {
+        {INICIAL, 0},
+        {"r1bQkb1r/ppp2ppp/2p5/4Pn2/8/5N2/PPP2PPP/RNB2RK1 b kq - 0 8", 600000},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fen);
+        const Posicao p = posicao(c.fen);
+        N_THREADS = 2;
+        modo_infinito = true;
+        modo_ponder = true;
+        t_suave = -1;  // as go ponder leaves them
+        t_duro = -1;
+        ponder_suave = c.suave;
+        ponder_duro = 600000;
+        envia_depois(300, "ponderhit\n");
+        EXPECT_TRUE(legal(p, pensa(p)));
+        EXPECT_FALSE(modo_ponder.load());
+        EXPECT_EQ(t_duro.load(), 600000);
+    }
+}
+
 TEST_F(SmpFios, LinhasNaoReconhecidasFicamEmEspera) {
     const Posicao p = posicao(INICIAL);
     modo_infinito = true;

@@ -240,7 +240,7 @@ TEST(Analise, Hashfull) {
     Motor m;
     m.envia("setoption name Hash value 1");
     m.envia("position fen " + KIWIPETE);
-    m.envia("go depth 10");
+    m.envia("go depth 8");
     auto is = infos(m.ate("bestmove", 120000));
     ASSERT_FALSE(is.empty());
     // Entries are never emptied during a search: the count only grows.

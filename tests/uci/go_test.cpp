@@ -102,6 +102,43 @@ TEST(Go, PonderhitAplicaOsLimites) {
     EXPECT_TRUE(comeca(ls.back(), "bestmove "));
 }
 
+// Milliseconds until a line starting with `prefixo` (the lines read are left in `ls`).
+double ms_ate(Motor& m, const std::string& envio, const std::string& prefixo, Linhas& ls) {
+    const auto t0 = std::chrono::steady_clock::now();
+    m.envia(envio);
+    ls = m.ate(prefixo, 30000);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+TEST(Go, PonderhitNaoCustaMaisQueUmLanceNormal) {
+    // The same move on the same clock, once searched normally and once pondered on for a while
+    // before the ponderhit: the time from the ponderhit may not exceed the normal move's.
+    // The iteration running at the ponderhit must not run on to the hard limit (five times
+    // the soft one on this clock).
+    const std::string pos = "e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6";
+    const std::string relogio = "wtime 20000 btime 20000";
+    Motor m;
+    m.envia("setoption name OwnBook value false");
+    m.envia("position startpos moves " + pos);
+    m.envia("isready");
+    ASSERT_EQ(m.ate("readyok", 30000).back(), "readyok");
+    Linhas ls;
+    const double normal = ms_ate(m, "go " + relogio, "bestmove", ls);
+    ASSERT_TRUE(comeca(ls.back(), "bestmove ")) << ls.back();
+    EXPECT_TRUE(legal(INICIAL, pos, le_bestmove(ls.back()).first)) << ls.back();
+
+    m.envia("ucinewgame");
+    m.envia("position startpos moves " + pos);
+    m.envia("go ponder " + relogio);
+    nada_ate(m, "bestmove", 1000);
+    const double depois = ms_ate(m, "ponderhit", "bestmove", ls);
+    ASSERT_TRUE(comeca(ls.back(), "bestmove ")) << ls.back();
+    EXPECT_TRUE(legal(INICIAL, pos, le_bestmove(ls.back()).first)) << ls.back();
+    // Room for a loaded machine: a normal move never ends before the soft limit, which is what
+    // the move after the ponderhit spends at most.
+    EXPECT_LE(depois / normal, 1.5) << "normal " << normal << " ms, after ponderhit " << depois << " ms";
+}
+
 TEST(Go, PonderStop) {
     Motor m;
     m.envia("position startpos");
@@ -307,6 +344,25 @@ TEST(Go, RelogioNegativoJogaLogo) {
         Linhas ls = m.ate("bestmove", 10000);
         ASSERT_FALSE(ls.empty());
         EXPECT_TRUE(legal(INICIAL, "g1f3 g8f6", le_bestmove(ls.back()).first)) << ls.back();
+    }
+}
+
+TEST(Go, RelogioMinusculoRespondeLogo) {
+    // Clocks of 0 to 10 ms, white and black to move: a legal move each time, and no waiting
+    // for a floor longer than the clock (the wait here is generous, the figures are bench/relogio.py's).
+    const char* lances[] = {"e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6", "d2d4 g8f6 c2c4 e7e6 b1c3"};
+    Motor m;
+    m.envia("setoption name OwnBook value false");
+    for (int n = 0; n <= 10; n++) {
+        for (const char* jogo : lances) {
+            SCOPED_TRACE(testing::Message() << n << " ms, " << jogo);
+            m.envia(std::string("position startpos moves ") + jogo);
+            m.envia("go wtime " + std::to_string(n) + " btime " + std::to_string(n));
+            Linhas ls = m.ate("bestmove", 2000);
+            ASSERT_FALSE(ls.empty());
+            ASSERT_TRUE(comeca(ls.back(), "bestmove ")) << ls.back();
+            EXPECT_TRUE(legal(INICIAL, jogo, le_bestmove(ls.back()).first)) << ls.back();
+        }
     }
 }
 
