@@ -12,7 +12,7 @@ struct PontoNivel {
 };
 
 constexpr PontoNivel TABELA_NIVEL[] = {
-    {1350, 1600},
+    {1350, 1000},
     {1400, 2000},
     {1800, 28000},
     {1900, 120000},

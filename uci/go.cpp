@@ -188,8 +188,10 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         escreve_linha("info string " + zona + "  " + texto_avaliacoes(pos));
     }
 
-    // Half the soft limit, up to a second, as a person who has seen the move still looks at it.
-    const std::int64_t pausa = limitada && !ponder && !infinito ? std::min<std::int64_t>(t_suave.load(rlx) / 2, 1000) : 0;
+    // Half the soft limit, up to a second, as a person who has seen the move still looks at it;
+    // none on a clock with no time to spare.
+    const std::int64_t suave = t_suave.load(rlx);
+    const std::int64_t pausa = limitada && !ponder && !infinito && suave >= 100 ? std::min<std::int64_t>(suave / 2, 1000) : 0;
     // A limited strength searches the root lines it draws its move from.
     const int multipv = MULTI_PV;
     if (limitada) MULTI_PV = std::max(MULTI_PV, nivel_de(ELO_ALVO).linhas);
