@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // From this rating up the limit no longer weakens the engine.
-constexpr int ELO_MAXIMO = 1950;
+constexpr int ELO_MAXIMO = 1975;
 
 struct PontoNivel {
     int elo;
@@ -16,5 +16,5 @@ constexpr PontoNivel TABELA_NIVEL[] = {
     {1400, 2000},
     {1800, 28000},
     {1900, 120000},
-    {1950, 250000},
+    {1975, 250000},
 };
