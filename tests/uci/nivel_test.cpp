@@ -46,7 +46,9 @@ Linhas busca(Motor& m, const std::string& opcoes, const std::string& fen, const 
     m.envia("position fen " + fen);
     m.envia(go);
     Linhas r;
-    for (const auto& x : m.ate("bestmove", 60000)) r.push_back(sem_tempo(x));
+    // The currmove lines come after a second of searching, which depends on the machine.
+    for (const auto& x : m.ate("bestmove", 60000))
+        if (x.find(" currmove ") == std::string::npos) r.push_back(sem_tempo(x));
     return r;
 }
 
