@@ -7,7 +7,6 @@
 #include "board/lances.h"
 #include "platform/plataforma.h"
 
-bool CHESS960 = false;
 
 namespace {
 

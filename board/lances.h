@@ -1,5 +1,8 @@
 #pragma once
 // Pseudo-legal move generation, copy-make and the legality test.
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include "board/ataques.h"
 #include "board/posicao.h"
 
@@ -72,9 +75,17 @@ inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
     } else if (tipo_peca == REI) {
         p.roque[2 * lado] = p.roque[2 * lado + 1] = -1;
     }
-    // A rook that moves or is captured on its castling square takes its right with it.
+    // A rook that moves or is captured on its castling square takes its right with it: the four
+    // rights compared at once, and a matching one set to -1 (all bits).
+#ifdef __SSE2__
+    const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.roque));
+    const __m128i sai = _mm_or_si128(_mm_cmpeq_epi32(r, _mm_set1_epi32(de)), _mm_cmpeq_epi32(r, _mm_set1_epi32(para)));
+    __m128i* destino = reinterpret_cast<__m128i*>(p.roque);
+    _mm_storeu_si128(destino, _mm_or_si128(_mm_loadu_si128(destino), sai));
+#else
     for (int i = 0; i < 4; i++)
         if (s.roque[i] == de || s.roque[i] == para) p.roque[i] = -1;
+#endif
 }
 
 inline bool lance_legal(const Posicao& p) {

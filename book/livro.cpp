@@ -19,7 +19,6 @@ const std::string LIVRO_INTERNO(LIVRO_INTERNO_DADOS, LIVRO_INTERNO_TAMANHO);
 TabelaLivro livro_tab;
 bool livro_iniciado = false;
 u64 livro_sorte = 0;
-bool OWN_BOOK = true;
 
 namespace {
 

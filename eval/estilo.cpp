@@ -1,22 +1,32 @@
 #include "eval/estilo.h"
 
+namespace {
+struct Personalidade {
+    char letra;
+    float agres, prx, mob, pm, mq;
+    int sac;
+};
+constexpr Personalidade PERSONALIDADES[] = {
+    {'h', 9, 9, 9, 1, 1, 90},
+    {'r', 7, 7, 9, 3, 3, 50},
+    {'d', 1, 1, 5, 5, 5, 33},
+    {'p', 1, 1, 3, 9, 7, 10},
+};
+// The weights start as the dynamic personality has them.
+constexpr Personalidade INICIAL = PERSONALIDADES[2];
+static_assert(INICIAL.letra == 'd');
+}  // namespace
+
 namespace QuarnEval {
-float agres = 1.0f;
-float agresprxrei = 1.0f;
-float MOB = 5.0f;
-float PM = 5.0f;
-float MQ = 5.0f;
-int piecesac = 33;
+float agres = INICIAL.agres;
+float agresprxrei = INICIAL.prx;
+float MOB = INICIAL.mob;
+float PM = INICIAL.pm;
+float MQ = INICIAL.mq;
+int piecesac = INICIAL.sac;
 
 void aplica_personalidade(char letra) {
-    struct Linha { char letra; float agres, prx, mob, pm, mq; int sac; };
-    static const Linha tabela[] = {
-        {'h', 9, 9, 9, 1, 1, 90},
-        {'r', 7, 7, 9, 3, 3, 50},
-        {'d', 1, 1, 5, 5, 5, 33},
-        {'p', 1, 1, 3, 9, 7, 10},
-    };
-    for (const Linha& l : tabela) {
+    for (const Personalidade& l : PERSONALIDADES) {
         if (l.letra != letra) continue;
         agres = l.agres;
         agresprxrei = l.prx;
@@ -27,14 +37,7 @@ void aplica_personalidade(char letra) {
         return;
     }
 }
-}
-
-int EST_AGRES = 1;
-int EST_PRX = 1;
-int EST_MOB = 5;
-int EST_PM = 5;
-int EST_MQ = 5;
-char PERSONALIDADE = 0;
+}  // namespace QuarnEval
 
 void aplica_estilo() {
     if (PERSONALIDADE != 0) {

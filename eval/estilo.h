@@ -1,22 +1,12 @@
 #pragma once
-// Style weights shared by both evaluations and the search, and the style options.
+// Personalities and the custom style: how the style options become the style weights (both are
+// declared with the layer's settings in eval/ajustes.h).
+#include "eval/ajustes.h"
 
 namespace QuarnEval {
-extern float agres;        // king attack
-extern float agresprxrei;  // closeness to the enemy king
-extern float MOB;          // mobility
-extern float PM;           // positional relevance
-extern float MQ;           // material ratio
-extern int piecesac;       // bound of the extra layer, window test, depth-1 margin
+// Loads the six weights of personality 'h', 'r', 'd' or 'p'; any other letter changes nothing.
 void aplica_personalidade(char letra);
 }
-
-extern int EST_AGRES;       // "Aggressiveness"
-extern int EST_PRX;         // "Attack to King proximity"
-extern int EST_MOB;         // "Mobility"
-extern int EST_PM;          // "Positional relevance"
-extern int EST_MQ;          // "Material quociente"
-extern char PERSONALIDADE;  // 0 custom, else 'h', 'r', 'd' or 'p'
 
 // Turns the option globals into the weights; called after any style option is stored.
 void aplica_estilo();

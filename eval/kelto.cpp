@@ -18,23 +18,6 @@ const char* const NOME_GRUPO[N_GRUPOS] = {
     "tabelas", "passados", "protegidos", "isolados", "dobrados", "mobilidade", "torres col.", "escudo rei",
     "ataque rei", "par bispos", "ilhas", "conectados", "postos avanc.", "torre 7a", "torres dobr.", "dama-torre"};
 
-bool MOB_SEGURA = true;
-bool MOB_LEGAL = true;
-bool EV_CONECT = true;
-bool EV_POSTOS = true;
-bool EV_TORRE7 = true;
-bool EV_DAMA_TORRE = true;
-bool EV_PAR_REGRA = true;
-bool EV_ILHAS = true;
-bool EV_TORRES_DOBR = true;
-bool SHASHIN = true;
-bool SH_SEGURA = true;
-bool SH_REI_ANTIGO = true;
-int MOB_LANCES = 0;
-int SH_WMOB = 50;
-int SH_WREI = 50;
-int SH_RAZAO = 1;
-
 namespace {
 
 constexpr u64 COLUNA_A = 0x0101010101010101ULL;

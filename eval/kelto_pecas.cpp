@@ -37,7 +37,7 @@ void cravadas_e_evasao(const Posicao& pos, CorKelto& cor) {
     const u64* E = cor.E;
     const int k = cor.k;
     const u64 occ = cor.occ;
-    u64 pregos = (ataques_torre(k, 0) & (E[TORRE] | E[DAMA])) | (ataques_bispo(k, 0) & (E[BISPO] | E[DAMA]));
+    u64 pregos = (raios_torre[k] & (E[TORRE] | E[DAMA])) | (raios_bispo[k] & (E[BISPO] | E[DAMA]));
     while (pregos) {
         const int sq = pop_lsb(pregos);
         const u64 meio = entre[k][sq] & occ;
@@ -121,12 +121,11 @@ void ilhas_peoes(ContasKelto& ct, const CorKelto& cor) {
     if (ilhas > 1) ct.penaliza(c, G_ILHAS, 8 * (ilhas - 1), 12 * (ilhas - 1));
 }
 
-// Measures of the pawn on s: its attacks, its moves (captures, one and two steps ahead), and
-// the style counts. Inlined in both pawn loops (with and without the pawn table).
+// Measures of one pawn on s: its attacks, its moves (captures, one and two steps ahead), and
+// the style counts. Used for pinned pawns, whose moves keep to their ray.
 template <int c>
-[[gnu::always_inline]] inline void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
+void medidas_peao(const ChavesKelto& ch, CorKelto& cor, int s) {
     const u64 A = ataques_peao[c][s];
-    cor.mapa |= A;
     u64 alvos = A & cor.inimigas;
     const int frente = c == BRANCAS ? s + 8 : s - 8;
     if (frente >= 0 && frente < 64 && !(cor.occ & bit(frente))) {
@@ -139,10 +138,34 @@ template <int c>
     if (ch.estilo) conta_estilo(cor, A);
 }
 
-// Pawns: material, tables, structure, islands and, when measuring, the measures. One loop, so
-// that each pawn is visited once.
+// The same measures of all the pawns at once. Each capture direction is a shift, one to one
+// from pawns to squares, so the popcounts of the shifted sets are the sums over the pawns.
 template <int c>
-void peoes(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
+void medidas_peoes(const ChavesKelto& ch, CorKelto& cor, u64 ataque) {
+    constexpr u64 COL_A = 0x0101010101010101ULL, COL_H = COL_A << 7;
+    constexpr u64 FILA_3 = c == BRANCAS ? 0x0000000000FF0000ULL : 0x0000FF0000000000ULL;
+    const u64 P = cor.B[PEAO];
+    cor.mapa |= ataque;
+    for (u64 x = P & cor.cravadas; x;) medidas_peao<c>(ch, cor, pop_lsb(x));
+    const u64 livres = P & ~cor.cravadas;
+    const u64 esq = c == BRANCAS ? (livres << 7) & ~COL_H : (livres >> 9) & ~COL_H;
+    const u64 dir = c == BRANCAS ? (livres << 9) & ~COL_A : (livres >> 7) & ~COL_A;
+    const u64 vazias = ~cor.occ;
+    const u64 um = (c == BRANCAS ? livres << 8 : livres >> 8) & vazias;
+    const u64 dois = (c == BRANCAS ? (um & FILA_3) << 8 : (um & FILA_3) >> 8) & vazias;
+    const u64 ok = cor.evasao;
+    cor.n_lances += popcount(esq & cor.inimigas & ok) + popcount(dir & cor.inimigas & ok) + popcount(um & ok) +
+                    popcount(dois & ok);
+    if (ch.estilo) {
+        cor.atq_est += valor_estilo(esq, cor.E) + valor_estilo(dir, cor.E);
+        cor.def_est += valor_estilo(esq, cor.B) + valor_estilo(dir, cor.B);
+        cor.esp_est += popcount(esq & cor.espaco_alvo) + popcount(dir & cor.espaco_alvo);
+    }
+}
+
+// Pawns: material, tables, structure and islands.
+template <int c>
+void peoes(ContasKelto& ct, CorKelto& cor) {
     for (u64 x = cor.B[PEAO]; x;) {
         const int s = pop_lsb(x);
         const int t = entrada_tabela(c, s);
@@ -150,7 +173,6 @@ void peoes(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
         ct.eg[c] += 100;
         ct.soma(c, G_TABELAS, float(T_PEAO[t]), float(T_PEAO_FINAL[t]));
         estrutura_peao<c>(ct, cor, s);
-        if (ch.medindo) medidas_peao<c>(ch, cor, s);
     }
     ilhas_peoes<c>(ct, cor);
 }
@@ -163,7 +185,9 @@ constexpr int GRUPOS_PEOES[N_GRUPOS_PEOES] = {G_TABELAS, G_PASSADOS, G_PROTEGIDO
 // they leave are the whole of their groups (and of the tables group so far): copying them back
 // gives the same floats as booking pawn by pawn.
 template <int c>
-void peoes_com_tabela(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor, const PeoesKelto& pe) {
+void peoes_com_tabela(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor, const PeoesKelto& pe,
+                      const u64 ataque_peoes[2]) {
+    if (ch.medindo) medidas_peoes<c>(ch, cor, ataque_peoes[c]);
     if (const EntradaPeoes* e = pe.dado) {
         ct.mg[c] += e->mg[c];
         ct.eg[c] += e->eg[c];
@@ -173,11 +197,9 @@ void peoes_com_tabela(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor, con
                 ct.geg[c][GRUPOS_PEOES[i]] = e->geg[c][i];
             }
         }
-        if (ch.medindo)
-            for (u64 x = cor.B[PEAO]; x;) medidas_peao<c>(ch, cor, pop_lsb(x));
         return;
     }
-    peoes<c>(ch, ct, cor);
+    peoes<c>(ct, cor);
     if (EntradaPeoes* e = pe.grava) {
         e->mg[c] = ct.mg[c];
         e->eg[c] = ct.eg[c];
@@ -388,7 +410,7 @@ template <int c>
 void kelto_cor(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes[2], ContasKelto& ct,
                CorKelto& cor, const PeoesKelto& pe) {
     prepara<c>(pos, ch, ataque_peoes, cor);
-    peoes_com_tabela<c>(ch, ct, cor, pe);
+    peoes_com_tabela<c>(ch, ct, cor, pe, ataque_peoes);
     cavalos<c>(ch, ct, cor);
     bispos<c>(ch, ct, cor);
     torres<c>(ch, ct, cor);

@@ -2,6 +2,9 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 #include "eval/logaritmo.h"
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 #include "eval/avaliacao.h"
 #include "eval/ln_rapido.h"
 
@@ -9,11 +12,6 @@ float LN_T[LN_TAMANHO];
 const float LOG_DESVIO[N_GRUPOS] = {300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const float LOG_TIPICO[N_GRUPOS] = {25, 25, 15, 15, 10, 62, 15, 12, 15, 40, 10, 25, 15, 15, 12, 6};
 
-bool AVAL_LOG = true;
-int LOG_FORMA = 0;
-int LOG_CURVA = 100;
-int RATIO_PESO = 50;
-int MOB_NORMAL = 50;
 
 bool LOG_ESTAT = false;
 std::atomic<double> est_n{0.0};
@@ -44,6 +42,36 @@ static void estat_minimo(std::atomic<double>& m, double v) {
     }
 }
 
+#ifdef __AVX2__
+namespace {
+// ln_r of eight values, the same operations lane by lane; false when a value lies outside the
+// table (or is NaN), which ln_r leaves to the library logarithm.
+inline bool ln_r8(__m256 x, __m256& r) {
+    const __m256 dentro = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_set1_ps(1.0f), _CMP_GE_OQ),
+                                        _mm256_cmp_ps(x, _mm256_set1_ps(16384.0f), _CMP_LT_OQ));
+    if (_mm256_movemask_ps(dentro) != 0xFF) return false;
+    const __m256i i = _mm256_cvttps_epi32(x);
+    const __m256 frac = _mm256_sub_ps(x, _mm256_cvtepi32_ps(i));
+    const __m256 a = _mm256_i32gather_ps(LN_T, i, 4);
+    const __m256 b = _mm256_i32gather_ps(LN_T + 1, i, 4);
+    r = _mm256_add_ps(a, _mm256_mul_ps(frac, _mm256_sub_ps(b, a)));
+    return true;
+}
+
+// d[g] = ln_r(w[g]) - ln_r(b[g]) for every group; false when a value needs the library.
+inline bool ln_diferencas(const float* w, const float* b, float* d) {
+    static_assert(N_GRUPOS == 16);
+    __m256 lw0, lw1, lb0, lb1;
+    if (!ln_r8(_mm256_loadu_ps(w), lw0) || !ln_r8(_mm256_loadu_ps(w + 8), lw1) ||
+        !ln_r8(_mm256_loadu_ps(b), lb0) || !ln_r8(_mm256_loadu_ps(b + 8), lb1))
+        return false;
+    _mm256_storeu_ps(d, _mm256_sub_ps(lw0, lb0));
+    _mm256_storeu_ps(d + 8, _mm256_sub_ps(lw1, lb1));
+    return true;
+}
+}  // namespace
+#endif
+
 float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRUPOS]) {
     const float C = float(LOG_CURVA) * 0.01f;
     const float fp = float(p), fq = float(24 - p);
@@ -70,6 +98,17 @@ float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRU
     const bool forma_ln = LOG_FORMA == 0;
     const float rp = float(RATIO_PESO);
     float soma = 0.0f;
+#ifdef __AVX2__
+    float d[N_GRUPOS];
+    if (forma_ln && ln_diferencas(w2, b2, d)) {
+        for (int g = 0; g < N_GRUPOS; g++) {
+            if (w[g] == b[g]) continue;
+            const float contrib = peso[g] * d[g];
+            soma += PENALIZA[g] ? -contrib : contrib;
+        }
+        return soma;
+    }
+#endif
     for (int g = 0; g < N_GRUPOS; g++) {
         if (w[g] == b[g]) continue;
         const float d = forma_ln ? ln_r(w2[g]) - ln_r(b2[g]) : razao_r(w2[g], b2[g]) * rp * 0.01f;

@@ -2,6 +2,7 @@
 // Table logarithm, the signed ratio difference, the term-group combination and its statistics.
 #include <atomic>
 #include <cmath>
+#include "eval/ajustes.h"
 
 constexpr int N_GRUPOS = 16;
 constexpr int LN_TAMANHO = 16386;
@@ -9,13 +10,6 @@ constexpr int LN_TAMANHO = 16386;
 extern float LN_T[LN_TAMANHO];
 extern const float LOG_DESVIO[N_GRUPOS];
 extern const float LOG_TIPICO[N_GRUPOS];
-
-// Options of the logarithmic combination.
-extern bool AVAL_LOG;    // "Log evaluation"
-extern int LOG_FORMA;    // "Log formula": 0 ln, 1 ratio
-extern int LOG_CURVA;    // "Log curvature" (the handler raises values below 10 to 10)
-extern int RATIO_PESO;   // "Ratio weight"
-extern int MOB_NORMAL;   // "Normal mobility weight"
 
 // Statistics of the group values, shared by every evaluating thread (relaxed atomics; only
 // touched while gathering is on). Plain reads and assignments work on them as on doubles.

@@ -13,9 +13,6 @@ float SH_F[5] = {0, 0, 0, 0, 0};
 float SH_LNS = 0.0f;
 float SH_S = 0.0f;
 
-bool SH_S3 = false;
-int SH_N1M = 1;
-int SH_RAZAO1 = 10;
 
 u64 sh_ataques(const Posicao& pos, int cor) {
     const u64* B = pos.bb + 6 * cor;

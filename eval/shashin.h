@@ -1,6 +1,7 @@
 #pragma once
 // Shashin zone analysis of the root and the level-1 comparison of root moves.
 #include "board/posicao.h"
+#include "eval/ajustes.h"
 #include "eval/contexto.h"
 #include "eval/kelto.h"
 
@@ -17,11 +18,6 @@ extern int SH_COR;
 extern float SH_F[5];  // mobility, material, king safety, density, advancement
 extern float SH_LNS;
 extern float SH_S;
-
-// Options.
-extern bool SH_S3;     // "Shashin S 3 params"
-extern int SH_N1M;     // "Shashin level 1 weight"
-extern int SH_RAZAO1;  // "Shashin level 1 style ratio"
 
 u64 sh_ataques(const Posicao& pos, int cor);
 int sh_lances(const Posicao& pos, int cor);

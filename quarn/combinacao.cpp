@@ -10,8 +10,6 @@
 
 namespace QuarnEval {
 
-int roque_v = 3;
-bool SEM_MOPUP = false;
 float MOPUP_A = 1.0f;
 float MOPUP_B = 0.5f;
 

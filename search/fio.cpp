@@ -6,7 +6,6 @@
 #include "search/controlo.h"
 #include "search/tt.h"
 
-int N_THREADS = 1;
 Fio* fios[MAX_FIOS] = {};
 
 void aloca_fios() {

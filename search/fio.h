@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "board/jogo.h"
 #include "board/posicao.h"
+#include "search/ajustes.h"
 #include "search/cache_aval.h"
 #include "search/ordem.h"
 #include "search/tt.h"
@@ -23,8 +24,6 @@ static_assert(MAX_LANCES_JOGO + 1 + MAX_PLY <= MAX_CHAVES, "the key path must ho
 constexpr std::uint64_t INTERVALO_TESTE = 2048;
 // Under a node limit, the longest step between two looks at it.
 constexpr std::uint64_t INTERVALO_NOS = 256;
-
-extern int N_THREADS;  // workers per search, 1..8 (the "Threads" option)
 
 // Most root lines a search reports ("MultiPV" option range).
 constexpr int MAX_MULTIPV = 256;

@@ -12,9 +12,6 @@
 #include "search/smp.h"
 #include "search/tt.h"
 
-bool LIMITA_FORCA = false;
-int ELO_ALVO = ELO_MINIMO;
-
 namespace {
 
 constexpr int N_PONTOS = int(sizeof(TABELA_NIVEL) / sizeof(TABELA_NIVEL[0]));

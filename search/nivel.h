@@ -4,10 +4,8 @@
 // the best root moves within a loss bound; budget, bound and randomness follow the rating.
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/ajustes.h"
 #include "search/nivel_tabela.h"
-
-extern bool LIMITA_FORCA;  // "UCI_LimitStrength"
-extern int ELO_ALVO;       // "UCI_Elo"
 
 constexpr int ELO_MINIMO = 1350;
 

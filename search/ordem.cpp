@@ -6,11 +6,6 @@
 #include "search/ordem.h"
 #include "search/pesquisa.h"
 
-bool USA_SEE = true;
-int SEE_LADO = 0;
-bool SEE_ORDEM = true;
-bool USA_CM = true;
-
 namespace {
 // A history entry above this halves both sides' tables.
 constexpr int HIST_TETO = 50000;

@@ -11,34 +11,6 @@
 #include "search/fio.h"
 #include "search/tt.h"
 
-bool USA_PVS = true;
-bool NULL_MOVE = true;
-int AVAL_MODO = 1;
-bool QS_QUARN = true;
-
-bool USA_RFP = true;
-int RFP_PROF = 5;
-int RFP_MARGEM = 100;
-int RFP_LADO = 0;
-bool USA_FUT = true;
-int FUT_PROF = 3;
-int FUT_MARGEM = 120;
-int FUT_LADO = 0;
-bool USA_LMP = true;
-int LMP_PROF = 3;
-int LMP_LADO = 0;
-bool FILTRO_VERTICAL = true;
-int VPROF = 3;
-int VMARGEM = 100;
-bool USA_EMR = true;
-int EMR_MODO = 2;
-int EMR_INICIO = 4;
-bool EMR_SURPRESA = false;
-bool USA_LMR = true;
-bool USA_SE = true;
-int SE_PROF = 8;
-int SE_MARGEM = 3;
-
 namespace {
 // A piece other than pawns and king for the side to move.
 inline bool tem_pecas(const Posicao& pos) {

@@ -15,15 +15,6 @@
 #include "search/tempo.h"
 #include "search/tt.h"
 
-bool USA_ASP = true;
-int ASP_PROF = 5;
-int ASP_JANELA = 50;
-bool TURBO = true;
-bool TURBO_DEGRAUS = true;
-int TURBO_DPROF = 9;
-bool TURBO_EXATO = false;
-int MULTI_PV = 1;
-
 namespace {
 struct LanceRaiz {
     Lance l;

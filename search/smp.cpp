@@ -10,7 +10,6 @@
 
 Posicao raiz_partilhada;
 const int DESVIO[MAX_FIOS] = {0, 0, 1, 1, 0, 1, 1, 2};
-bool MELHOR_POR_PROF = true;
 Lance lance_ponder = 0;
 
 namespace {

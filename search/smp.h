@@ -1,11 +1,11 @@
 #pragma once
 // Shared-table parallel search: every worker searches the whole tree from the same root.
 #include "board/posicao.h"
+#include "search/ajustes.h"
 #include "search/fio.h"
 
 extern Posicao raiz_partilhada;    // the root the worker threads search from
 extern const int DESVIO[MAX_FIOS];  // start-depth offset by worker index
-extern bool MELHOR_POR_PROF;        // "Best thread by depth"
 extern Lance lance_ponder;          // ponder move of the last search; 0 = none
 
 // Runs one search on up to N_THREADS workers while the main thread polls input;

@@ -4,13 +4,6 @@
 #include "search/controlo.h"
 #include "search/tt.h"
 
-std::int32_t MOVE_OVERHEAD = 50;
-std::int32_t USO_TEMPO = 3;
-bool TEMPO_PECAS = true;
-bool TEMPO_ADV = true;
-bool TEMPO_DINAMICO = true;
-std::int32_t DT_FORCA = 10;
-
 std::atomic<bool> tempo_apertado{false};
 
 namespace {

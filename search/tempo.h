@@ -4,14 +4,8 @@
 #include <cstdint>
 #include "board/posicao.h"
 
-// Options ("Move Overhead", "Time usage", "Time by pieces", "Opponent clock",
-// "Dynamic time", "Dynamic time strength"); written only between searches.
-extern std::int32_t MOVE_OVERHEAD;
-extern std::int32_t USO_TEMPO;
-extern bool TEMPO_PECAS;
-extern bool TEMPO_ADV;
-extern bool TEMPO_DINAMICO;
-extern std::int32_t DT_FORCA;
+// The clock's options are in search/ajustes.h.
+#include "search/ajustes.h"
 
 // The opponent has more than twice our time: the dynamic factor may only shorten the soft limit.
 extern std::atomic<bool> tempo_apertado;

@@ -5,7 +5,6 @@
 
 EntradaTT* tabela_tt = nullptr;
 u64 tt_mascara = 0;
-int HASH_MB = 64;
 
 namespace {
 std::size_t tt_n = 0;

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include "board/posicao.h"
+#include "search/ajustes.h"
 
 constexpr int VALOR_MATE = 31000;   // mate at ply p scores 31000 - p
 constexpr int LIMIAR_MATE = 30872;  // beyond +/- this a score is a mate score
@@ -23,7 +24,6 @@ static_assert(sizeof(EntradaTT) == 16);
 
 extern EntradaTT* tabela_tt;
 extern u64 tt_mascara;
-extern int HASH_MB;  // requested size in megabytes (the "Hash" option)
 
 // What a probe hands back; the score is already converted to the probing ply.
 struct SondaTT {

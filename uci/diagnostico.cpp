@@ -34,17 +34,36 @@ int repeticoes(const Posicao& pos) {
 
 }  // namespace
 
+// " t ..  m ..  ks ..  dk ..  mv .." of the last root analysis.
+std::string fatores() {
+    static const char* const ROTULOS[] = {"t ", "  m ", "  ks ", "  dk ", "  mv "};
+    std::string s;
+    for (int i = 0; i < 5; i++) s += ROTULOS[i] + num(SH_F[i]);
+    return s;
+}
+
 std::string texto_shashin(const Posicao& pos) {
     contexto_raiz(pos);
     shashin_raiz(pos);
-    std::string s = "Shashin: t ";
-    s += num(SH_F[0]);
-    static const char* const ROTULOS[] = {"  m ", "  ks ", "  dk ", "  mv "};
-    for (int i = 0; i < 4; i++) s += ROTULOS[i] + num(SH_F[i + 1]);
+    std::string s = "Shashin: ";
+    s += fatores();
     s += "  lnS " + num(SH_LNS);
     s += " (";
     s += sh_zona_txt();
     return s += ")";
+}
+
+std::string texto_shashin_analise(const Posicao& pos) {
+    contexto_raiz(pos);
+    shashin_raiz(pos);
+    // A GUI's engine pane shows the start of the line: the zone first, the factors last.
+    std::string s = "Shashin: ";
+    s += sh_zona_txt();
+    s += "  lnS " + num(SH_LNS);
+    s += "  ";
+    s += texto_avaliacoes(pos);
+    s += "  ";
+    return s += fatores();
 }
 
 std::string texto_avaliacoes(const Posicao& pos) {

@@ -11,6 +11,9 @@ void trata_d(const Posicao& pos);
 std::string texto_shashin(const Posicao& pos);
 // "Avaliacao (para quem joga): simples ..  kelto ..  quarn .."; call after texto_shashin.
 std::string texto_avaliacoes(const Posicao& pos);
+// The same words for an analysis pane, the zone first: "Shashin: Zone  lnS ..  Avaliacao (para
+// quem joga): simples ..  kelto ..  quarn ..  t ..  m ..  ks ..  dk ..  mv ..".
+std::string texto_shashin_analise(const Posicao& pos);
 // "estado mate", "estado afogado", "estado empate" or "estado jogo".
 void trata_estado(const Posicao& pos);
 // "logstats on" starts gathering; anything else stops it and prints the 16 group lines.

@@ -10,8 +10,8 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/ajustes.h"
 #include "search/nivel.h"
-#include "search/pesquisa.h"
 #include "search/smp.h"
 #include "search/tempo.h"
 #include "uci/diagnostico.h"
@@ -183,10 +183,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     }
 
     // An analyst sees the root's zone and evaluations in the engine pane.
-    if (infinito) {
-        const std::string zona = texto_shashin(pos);  // first: it sets the root context the evaluations read
-        escreve_linha("info string " + zona + "  " + texto_avaliacoes(pos));
-    }
+    if (infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
     // Half the soft limit, up to a second, as a person who has seen the move still looks at it;
     // none on a clock with no time to spare.

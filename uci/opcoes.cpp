@@ -4,17 +4,13 @@
 #include <initializer_list>
 #include "board/fen.h"
 #include "book/livro.h"
-#include "eval/kelto.h"
-#include "eval/logaritmo.h"
-#include "eval/shashin.h"
-#include "platform/plataforma.h"
+#include "eval/ajustes.h"
 #include "eval/estilo.h"
+#include "platform/plataforma.h"
 #include "quarn/quarn.h"
-#include "search/fio.h"
+#include "search/ajustes.h"
 #include "search/nivel.h"
-#include "search/pesquisa.h"
 #include "search/smp.h"
-#include "search/tempo.h"
 #include "search/tt.h"
 
 namespace {
@@ -48,7 +44,7 @@ constexpr Opcao numero(const char* nome, const char* padrao, int minimo, int max
     return o;
 }
 
-constexpr Opcao lista(const char* nome, const char* padrao, int (*converte)(const std::string&),
+constexpr Opcao lista(const char* nome, const char* padrao, int (*converte)(std::string_view),
                       std::initializer_list<const char*> valores, const char* sentido) {
     Opcao o{};
     o.nome = nome;
@@ -106,10 +102,10 @@ constexpr Opcao botao(const char* nome, void (*efeito)(const std::string&), cons
     return o;
 }
 
-int forma_log(const std::string& v) { return v == "ratio" ? 1 : 0; }
-int modo_aval(const std::string& v) { return v == "simple" ? 0 : v == "quarn" ? 2 : 1; }
-int qs_quarn(const std::string& v) { return v == "classic" ? 0 : 1; }
-int letra_personalidade(const std::string& v) {
+constexpr int forma_log(std::string_view v) { return v == "ratio" ? 1 : 0; }
+constexpr int modo_aval(std::string_view v) { return v == "simple" ? 0 : v == "quarn" ? 2 : 1; }
+constexpr int qs_quarn(std::string_view v) { return v == "classic" ? 0 : 1; }
+constexpr int letra_personalidade(std::string_view v) {
     if (v.empty()) return 0;
     char c = v[0];
     if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
@@ -131,7 +127,7 @@ const AliasOpcao ALIASES[N_ALIASES] = {
     {"Legal moves mobility", "Moves mobility"},
 };
 
-constinit const Opcao OPCOES[N_OPCOES] = {
+constexpr Opcao OPCOES[N_OPCOES] = {
     numero("Threads", "1", 1, 8, &N_THREADS, AMBOS,
            "Search threads; the Quarn evaluation always searches on one"),
     com_efeito(numero("Hash", "64", 1, 4096, &HASH_MB, AMBOS,
@@ -314,6 +310,140 @@ constinit const Opcao OPCOES[N_OPCOES] = {
     numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
            "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
 };
+
+namespace {
+
+// The default text as valor_convertido reads it, worked out by the compiler. A default that is
+// not a plain integer, "true"/"false" or a combo value fails the build.
+constexpr bool iguais(const char* a, const char* b) {
+    while (*a != 0 && *a == *b) a++, b++;
+    return *a == *b;
+}
+
+constexpr int inteiro_do_padrao(const char* s) {
+    const bool negativo = *s == '-';
+    if (negativo) s++;
+    if (*s < '0' || *s > '9') throw "a spin default is a plain integer";
+    int v = 0;
+    while (*s >= '0' && *s <= '9') v = 10 * v + (*s++ - '0');
+    if (*s != 0) throw "a spin default is a plain integer";
+    return negativo ? -v : v;
+}
+
+constexpr int padrao_convertido(const Opcao& o) {
+    switch (o.tipo) {
+        case TipoOpcao::check:
+            return o.invertido ? iguais(o.padrao, "false") : iguais(o.padrao, "true");
+        case TipoOpcao::spin:
+            return inteiro_do_padrao(o.padrao) * o.fator;
+        case TipoOpcao::combo:
+            return o.combo(o.padrao);
+        case TipoOpcao::string:
+        case TipoOpcao::button:
+            break;
+    }
+    throw "this option has no global";
+}
+
+// The starting value of the global of the option named `nome`: its default. The option is found
+// by name, not by the table's pointer, because a comparison with a null pointer is no constant
+// expression where null-pointer checks are kept (the sanitizer builds).
+constexpr const Opcao& opcao_padrao(const char* nome) {
+    for (const Opcao& o : OPCOES)
+        if (iguais(o.nome, nome)) return o;
+    throw "no option of this name";
+}
+constexpr bool padrao_bool(const char* nome) { return padrao_convertido(opcao_padrao(nome)) != 0; }
+constexpr int padrao_int(const char* nome) { return padrao_convertido(opcao_padrao(nome)); }
+constexpr char padrao_char(const char* nome) { return char(padrao_convertido(opcao_padrao(nome))); }
+
+}  // namespace
+
+// The option globals of every layer, in the table's order. Their declarations are the layers'
+// own (search/ajustes.h, eval/ajustes.h, quarn/quarn.h, book/livro.h, board/fen.h).
+constinit int N_THREADS = padrao_int("Threads");
+constinit int HASH_MB = padrao_int("Hash");
+constinit bool MELHOR_POR_PROF = padrao_bool("Best thread by depth");
+constinit bool OWN_BOOK = padrao_bool("OwnBook");
+constinit std::int32_t USO_TEMPO = padrao_int("Time usage");
+constinit std::int32_t MOVE_OVERHEAD = padrao_int("Move Overhead");
+constinit bool TEMPO_PECAS = padrao_bool("Time by pieces");
+constinit bool TEMPO_DINAMICO = padrao_bool("Dynamic time");
+constinit std::int32_t DT_FORCA = padrao_int("Dynamic time strength");
+constinit bool TEMPO_ADV = padrao_bool("Opponent clock");
+constinit bool NULL_MOVE = padrao_bool("Null move");
+constinit bool MOB_SEGURA = padrao_bool("Safe mobility");
+constinit bool MOB_LEGAL = padrao_bool("Safe mobility pins and checks");
+constinit int MOB_LANCES = padrao_int("Moves mobility");
+constinit bool AVAL_LOG = padrao_bool("Log evaluation");
+constinit int LOG_CURVA = padrao_int("Log curvature");
+constinit int LOG_FORMA = padrao_int("Log formula");
+constinit int RATIO_PESO = padrao_int("Ratio weight");
+constinit bool EV_ILHAS = padrao_bool("Pawn islands");
+constinit bool EV_CONECT = padrao_bool("Connected pawns");
+constinit bool EV_POSTOS = padrao_bool("Outposts");
+constinit bool EV_TORRE7 = padrao_bool("Rook on seventh");
+constinit bool EV_TORRES_DOBR = padrao_bool("Doubled rooks");
+constinit bool EV_DAMA_TORRE = padrao_bool("Queen rook connection");
+constinit bool EV_PAR_REGRA = padrao_bool("Bishop pair rule");
+constinit int MOB_NORMAL = padrao_int("Normal mobility weight");
+constinit bool SHASHIN = padrao_bool("Shashin");
+constinit bool SH_S3 = padrao_bool("Shashin S 3 params");
+constinit int SH_WMOB = padrao_int("Shashin mobility weight");
+constinit int SH_WREI = padrao_int("Shashin king safety weight");
+constinit int SH_RAZAO = padrao_int("Shashin style ratio");
+constinit int SH_N1M = padrao_int("Shashin level 1 weight");
+constinit int SH_RAZAO1 = padrao_int("Shashin level 1 style ratio");
+constinit bool SH_SEGURA = padrao_bool("Shashin safe mobility");
+constinit bool SH_REI_ANTIGO = padrao_bool("Shashin old king safety");
+constinit bool FILTRO_VERTICAL = padrao_bool("Vertical filter");
+constinit int VMARGEM = padrao_int("Vertical margin");
+constinit int VPROF = padrao_int("Vertical depth");
+constinit bool TURBO = padrao_bool("Turbo search");
+constinit bool TURBO_EXATO = padrao_bool("Turbo exact");
+constinit bool TURBO_DEGRAUS = padrao_bool("Turbo stages");
+constinit int TURBO_DPROF = padrao_int("Turbo stages depth");
+constinit bool USA_LMR = padrao_bool("LMR");
+constinit bool USA_EMR = padrao_bool("Early move reductions");
+constinit int EMR_MODO = padrao_int("EMR mode");
+constinit bool EMR_SURPRESA = padrao_bool("EMR surprise");
+constinit int EMR_INICIO = padrao_int("EMR start level");
+constinit bool USA_FUT = padrao_bool("Futility pruning");
+constinit int FUT_PROF = padrao_int("Futility depth");
+constinit int FUT_MARGEM = padrao_int("Futility margin");
+constinit int FUT_LADO = padrao_int("Futility side");
+constinit bool USA_LMP = padrao_bool("Late move pruning");
+constinit int LMP_PROF = padrao_int("LMP depth");
+constinit int LMP_LADO = padrao_int("LMP side");
+constinit bool USA_RFP = padrao_bool("Reverse futility");
+constinit int RFP_PROF = padrao_int("RFP depth");
+constinit int RFP_MARGEM = padrao_int("RFP margin");
+constinit int RFP_LADO = padrao_int("RFP side");
+constinit bool USA_ASP = padrao_bool("Aspiration windows");
+constinit int ASP_JANELA = padrao_int("Aspiration window");
+constinit int ASP_PROF = padrao_int("Aspiration depth");
+constinit bool USA_SEE = padrao_bool("SEE");
+constinit int SEE_LADO = padrao_int("SEE side");
+constinit bool SEE_ORDEM = padrao_bool("SEE ordering");
+constinit bool USA_CM = padrao_bool("Countermove");
+constinit bool USA_SE = padrao_bool("Singular extensions");
+constinit int SE_PROF = padrao_int("SE depth");
+constinit int SE_MARGEM = padrao_int("SE margin");
+constinit bool USA_PVS = padrao_bool("PVS");
+constinit int AVAL_MODO = padrao_int("Evaluation");
+constinit bool QS_QUARN = padrao_bool("Leaf quiescence");
+constinit char PERSONALIDADE = padrao_char("Personality");
+constinit int EST_AGRES = padrao_int("Aggressiveness");
+constinit int EST_PRX = padrao_int("Attack to King proximity");
+constinit int EST_MOB = padrao_int("Mobility");
+constinit int EST_PM = padrao_int("Positional relevance");
+constinit int EST_MQ = padrao_int("Material quociente");
+constinit int QuarnEval::roque_v = padrao_int("Castle value");
+constinit bool QuarnEval::SEM_MOPUP = padrao_bool("Mop-up");
+constinit bool CHESS960 = padrao_bool("UCI_Chess960");
+constinit int MULTI_PV = padrao_int("MultiPV");
+constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
+constinit int ELO_ALVO = padrao_int("UCI_Elo");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {

@@ -1,8 +1,11 @@
 #pragma once
 // The engine options: one description per option drives the "uci" announcement, the
-// "setoption" parsing and the compiled-in defaults, so the three cannot drift apart.
+// "setoption" parsing and the compiled-in defaults. Each option global is defined beside the
+// table (uci/opcoes.cpp) and starts at the value of its option's default text, worked out when
+// the program is compiled; a default is written nowhere else.
 #include <sstream>
 #include <string>
+#include <string_view>
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
@@ -24,7 +27,7 @@ struct Opcao {
     bool prende_min = false, prende_max = false;
     int fator = 1;                     // stored value = option value * fator
     bool invertido = false;            // check stored true only for the exact text "false"
-    int (*combo)(const std::string&) = nullptr;       // combo text -> stored value
+    int (*combo)(std::string_view) = nullptr;         // combo text -> stored value
     void (*efeito)(const std::string&) = nullptr;     // run after storing, with the raw value
     const char* sentido = nullptr;     // one line on what the option does, for the README's table
 };

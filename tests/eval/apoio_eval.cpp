@@ -8,6 +8,8 @@
 #include "eval/shashin.h"
 #include "inicio.h"
 #include "eval/estilo.h"
+#include "search/ajustes.h"
+#include "uci/opcoes.h"
 
 void prepara_avaliacao() {
     static const bool feito = [] {
@@ -64,26 +66,18 @@ std::string espelha_fen(const std::string& fen) {
 }
 
 void repoe_opcoes() {
-    AVAL_LOG = true;
-    LOG_FORMA = 0;
-    LOG_CURVA = 100;
-    RATIO_PESO = 50;
-    MOB_NORMAL = 50;
-    MOB_SEGURA = MOB_LEGAL = EV_CONECT = EV_POSTOS = EV_TORRE7 = EV_DAMA_TORRE = true;
-    EV_PAR_REGRA = EV_ILHAS = EV_TORRES_DOBR = SHASHIN = SH_SEGURA = SH_REI_ANTIGO = true;
-    MOB_LANCES = 0;
-    SH_WMOB = 50;
-    SH_WREI = 50;
-    SH_RAZAO = 1;
-    SH_S3 = false;
-    SH_N1M = 1;
-    SH_RAZAO1 = 10;
+    // Every option global at its option's default (the table is the one place they are written);
+    // the hash size is left alone, its table was sized for it.
+    for (const Opcao& o : OPCOES) {
+        if (o.g_int == &HASH_MB || !(o.g_bool || o.g_int || o.g_char)) continue;
+        const int v = valor_convertido(o, o.padrao);
+        if (o.g_bool) *o.g_bool = v != 0;
+        if (o.g_int) *o.g_int = v;
+        if (o.g_char) *o.g_char = char(v);
+    }
     SH_COR = 0;
     SH_S = 0.0f;
     SH_LNS = 0.0f;
-    EST_AGRES = EST_PRX = 1;
-    EST_MOB = EST_PM = EST_MQ = 5;
-    PERSONALIDADE = 0;
     QuarnEval::aplica_personalidade('d');
     LOG_ESTAT = false;
 }

@@ -18,6 +18,22 @@ void confere(const Pesos& e, const char* onde) {
     EXPECT_EQ(QuarnEval::piecesac, e.sac) << onde;
 }
 
+// The weights as the program starts, before any test changes them (they are constant-initialised).
+const Pesos PESOS_INICIAIS = {QuarnEval::agres, QuarnEval::agresprxrei, QuarnEval::MOB,
+                              QuarnEval::PM,    QuarnEval::MQ,          QuarnEval::piecesac};
+
+TEST(Estilo, ComecaComoODinamicoEComoOsPadroes) {
+    OpcoesPadrao op;
+    QuarnEval::aplica_personalidade('p');
+    QuarnEval::aplica_personalidade('d');
+    confere(PESOS_INICIAIS, "dynamic");
+    // The default style options (custom) give the same five weights; piecesac stays the dynamic one.
+    QuarnEval::aplica_personalidade('p');
+    QuarnEval::piecesac = PESOS_INICIAIS.sac;
+    aplica_estilo();
+    confere(PESOS_INICIAIS, "default options");
+}
+
 TEST(Estilo, Personalidades) {
     OpcoesPadrao op;
     const struct {

@@ -300,6 +300,53 @@ TEST(Kelto, MedidasDaPosicaoInicial) {
     }
 }
 
+// The attack, defence and space counts, piece by piece as they are defined: pawns 1, minor
+// pieces 3, rooks 5, queens 9 for each attacked piece, and the attacked empty squares of the
+// enemy half and the centre.
+TEST(Kelto, MedidasDeEstiloPecaAPeca) {
+    OpcoesPadrao op;
+    auto valor = [](u64 x, const u64* b) {
+        return popcount(x & b[PEAO]) + 3 * popcount(x & (b[CAVALO] | b[BISPO])) + 5 * popcount(x & b[TORRE]) +
+               9 * popcount(x & b[DAMA]);
+    };
+    const char* const fens[] = {
+        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        // Pinned pawns on both sides.
+        "4k3/4r3/8/1b6/8/3P4/4P3/4K2B w - - 0 1",
+        // Crowded boards: more attack sets than the shortcut takes, and squares attacked by many.
+        "QQQQ4/QQQQ4/QQ6/8/8/5k2/8/K7 w - - 0 1",
+        "7k/2N1N3/1N3N2/3q4/1N3N2/2N1N3/8/4K3 w - - 0 1",
+        "qqqqqqqk/nnnnnnnn/8/8/8/8/NNNNNNNN/QQQQQQQK w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        const Posicao p = pos_de(fen);
+        MedidasSH m;
+        avalia_kelto(p, &m);
+        const u64 occ = p.ocupacao[0] | p.ocupacao[1];
+        for (int c = 0; c < 2; c++) {
+            const u64* B = p.bb + 6 * c;
+            const u64* E = p.bb + 6 * (c ^ 1);
+            const u64 alvo = ((c == BRANCAS ? 0xFFFFFFFF00000000ULL : 0x00000000FFFFFFFFULL) | 0x00003C3C3C3C0000ULL) & ~occ;
+            int atq = 0, def = 0, esp = 0;
+            for (int s = 0; s < 64; s++) {
+                u64 A = 0;
+                if (B[PEAO] & bit(s)) A = ataques_peao[c][s];
+                if (B[CAVALO] & bit(s)) A = ataques_cavalo[s];
+                if (B[BISPO] & bit(s)) A = ataques_bispo(s, occ);
+                if (B[TORRE] & bit(s)) A = ataques_torre(s, occ);
+                if (B[DAMA] & bit(s)) A = ataques_dama(s, occ);
+                atq += valor(A, E);
+                def += valor(A, B);
+                esp += popcount(A & alvo);
+            }
+            EXPECT_EQ(m.ataque[c], float(atq)) << fen << " colour " << c;
+            EXPECT_EQ(m.defesa[c], float(def)) << fen << " colour " << c;
+            EXPECT_EQ(m.espaco[c], float(esp)) << fen << " colour " << c;
+        }
+    }
+}
+
 // Differences between Shashin on and off isolate the Shashin terms.
 TEST(Kelto, TermosShashinLimitados) {
     OpcoesPadrao op;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 #include "bench/comum/busca_bancada.h"
-#include "uci/comandos.h"
+#include "valores.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ TEST_P(Assinaturas, Profundidade7) {
     ASSERT_TRUE(assinatura(7, desligadas, esperada)) << "no recorded signature for " << desligadas;
     ASSERT_EQ(esperada.nos.size(), std::size_t(bancada::N_FENS_BUSCA));
 
+    // Start-up once per program: the evaluation identity tests in this program share it, and a
+    // second start-up would continue the random stream and draw other keys.
+    prepara_valores();
     static const bool feito = [] {
-        Posicao p;
-        inicia_motor(p);
         bancada::prepara_busca();
         return true;
     }();

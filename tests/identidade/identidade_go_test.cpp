@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 #include "motor.h"
+#include "processador.h"
 
 namespace {
 
@@ -83,6 +84,8 @@ void PrintTo(const Executavel& e, std::ostream* os) { *os << e.nivel; }
 class IdentidadeGo : public testing::TestWithParam<Executavel> {};
 
 TEST_P(IdentidadeGo, LanceValorENos) {
+    if (!processador_corre(GetParam().nivel))
+        GTEST_SKIP() << "this processor does not run the " << GetParam().nivel << " build";
     for (const CasoGo& c : CASOS) {
         SCOPED_TRACE(c.nome);
         Motor m(GetParam().caminho);

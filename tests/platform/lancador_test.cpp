@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 #include "motor.h"
+#include "processador.h"
 
 namespace fs = std::filesystem;
 
@@ -14,8 +15,7 @@ namespace {
 
 bool comeca(const std::string& s, const std::string& p) { return s.rfind(p, 0) == 0; }
 
-// The builds in the launcher's order of preference, each with what the processor needs
-// for it (the compiler's own view of the processor, not the launcher's code).
+// The builds in the launcher's order of preference, each with whether this processor runs it.
 struct Build {
     const char* ficheiro;
     const char* nome;
@@ -23,12 +23,8 @@ struct Build {
 };
 
 std::vector<Build> builds() {
-    __builtin_cpu_init();
-    const bool popcnt = __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("sse4.2");
-    const bool avx2 = popcnt && __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
-                      __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("fma");
-    return {{"kelto-64bit-avx2", "id name Kelto 0.8 64bit avx2", avx2},
-            {"kelto-64bit-popcnt", "id name Kelto 0.8 64bit popcnt", popcnt},
+    return {{"kelto-64bit-avx2", "id name Kelto 0.8 64bit avx2", processador_corre("avx2")},
+            {"kelto-64bit-popcnt", "id name Kelto 0.8 64bit popcnt", processador_corre("popcnt")},
             {"kelto-64bit", "id name Kelto 0.8 64bit", true}};
 }
 

@@ -268,13 +268,25 @@ TEST(Analise, ShashinNoInicioDoInfinito) {
         m.envia("position fen " + fen);
         m.envia("d");
         m.envia("isready");
-        std::string shashin, avaliacao;
+        // From "d": " Shashin: <factors>  lnS x (Zone)" and " Avaliacao ...".
+        std::string fatores, lns, zona, avaliacao;
         for (const auto& l : m.ate("readyok", 10000)) {
-            if (l.rfind(" Shashin: ", 0) == 0) shashin = l.substr(1);
+            if (l.rfind(" Shashin: ", 0) == 0) {
+                const auto a = l.find("  lnS "), z = l.rfind(" (");
+                ASSERT_NE(a, std::string::npos);
+                ASSERT_NE(z, std::string::npos);
+                fatores = l.substr(10, a - 10);
+                lns = l.substr(a + 2, z - a - 2);
+                zona = l.substr(z + 2, l.size() - z - 3);
+            }
             if (l.rfind(" Avaliacao ", 0) == 0) avaliacao = l.substr(1);
         }
-        ASSERT_FALSE(shashin.empty());
+        ASSERT_FALSE(fatores.empty());
         ASSERT_FALSE(avaliacao.empty());
+        EXPECT_TRUE(zona == "Tal" || zona == "Capablanca" || zona == "Petrosian") << zona;
+        // The zone first, where a narrow engine pane still shows it.
+        const std::string esperada =
+            "info string Shashin: " + zona + "  " + lns + "  " + avaliacao + "  " + fatores;
 
         m.envia("go infinite");
         m.envia("isready");
@@ -285,7 +297,7 @@ TEST(Analise, ShashinNoInicioDoInfinito) {
         int strings = 0;
         for (const auto& l : ls) {
             if (l.rfind("info string", 0) == 0) {
-                EXPECT_EQ(l, "info string " + shashin + "  " + avaliacao);
+                EXPECT_EQ(l, esperada);
                 strings++;
             }
             // It comes before every depth line.

@@ -1,4 +1,5 @@
 #include "motor.h"
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -15,7 +16,8 @@ long long agora() {
 
 Motor::Motor(const std::string& exe) : Motor(exe, {}) {}
 
-Motor::Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta) {
+Motor::Motor(const std::string& exe, const std::vector<std::string>& args, const std::string& pasta)
+    : exe_(exe) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(exe.c_str()));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -44,12 +46,21 @@ Motor::Motor(const std::string& exe, const std::vector<std::string>& args, const
 Motor::~Motor() {
     if (entrada_ >= 0) close(entrada_);
     if (!terminou_ && pid_ > 0) {
-        if (espera_fim(3000) == -1) {
+        if (espera_fim(10000) == -1) {
             kill(pid_, SIGKILL);
             waitpid(pid_, nullptr, 0);
+            ADD_FAILURE() << exe_ << " did not end within 10 s of its input closing";
+        } else if (codigo_ != 0) {
+            ADD_FAILURE() << exe_ << " ended with " << fim_texto();
         }
     }
     if (saida_ >= 0) close(saida_);
+}
+
+std::string Motor::fim_texto() const {
+    if (!terminou_) return "no end yet";
+    if (WIFSIGNALED(estado_)) return "signal " + std::to_string(WTERMSIG(estado_));
+    return "exit status " + std::to_string(codigo_);
 }
 
 void Motor::envia_bruto(const std::string& bytes) {
@@ -110,6 +121,7 @@ int Motor::espera_fim(int timeout_ms) {
         pid_t r = waitpid(pid_, &estado, WNOHANG);
         if (r == pid_) {
             terminou_ = true;
+            estado_ = estado;
             codigo_ = WIFEXITED(estado) ? WEXITSTATUS(estado) : -2;
             return codigo_;
         }
@@ -124,6 +136,9 @@ std::vector<std::string> corre_motor(const std::string& entrada, int timeout_ms)
     m.fecha_entrada();
     std::vector<std::string> linhas;
     while (auto l = m.linha(timeout_ms)) linhas.push_back(*l);
-    m.espera_fim(timeout_ms);
+    // a timeout is left to the destructor, which kills the process and reports it
+    const int codigo = m.espera_fim(timeout_ms);
+    if (codigo != 0 && codigo != -1)
+        ADD_FAILURE() << "the engine ended with " << m.fim_texto() << " after: " << entrada.substr(0, 200);
     return linhas;
 }
