@@ -1,5 +1,7 @@
 #pragma once
-// Root context: the engine's colour and the root counts the Quarn evaluation reads.
+// Root context: the engine's colour and the root counts the Quarn evaluation reads. Written by
+// contexto_raiz on the main thread before the workers start and only read while they search; kept
+// global for the reasons given beside the Shashin root results (eval/shashin.h).
 #include "board/posicao.h"
 
 extern int COR_MOTOR;

@@ -13,7 +13,13 @@ struct DadosSH {
     float material_banda;
 };
 
-// Root results, written on the main thread before the workers start.
+// Root results, written on the main thread by shashin_raiz before the workers start (starting
+// their threads orders these writes before every read) and only read while they search. They stay
+// globals rather than a context handed down: every worker searches the same root, so one read-only
+// copy serves all; the Shashin terms read them inside every Kelto evaluation, where a context would
+// be one more argument through the search's evaluation cache, avalia_kelto and its measures on each
+// call; and the evaluations outside a search (the "d" command, tests, benchmarks) read the last
+// root's values just the same.
 extern int SH_COR;
 extern float SH_F[5];  // mobility, material, king safety, density, advancement
 extern float SH_LNS;

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include "board/jogo.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/tt.h"
@@ -49,6 +50,32 @@ std::string valor_txt(int v) {
     if (v > LIMIAR_MATE) return "mate " + std::to_string(lances_ate_mate(v));
     if (v < -LIMIAR_MATE) return "mate -" + std::to_string((v + VALOR_MATE) / 2);
     return "cp " + std::to_string(v);
+}
+
+void Fio::reinicia(const Posicao& raiz) {
+    nos.store(0, std::memory_order_relaxed);
+    // Under a node limit the first node already looks at it.
+    proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
+    prof_sel = 0;
+    aval.nova_pesquisa();
+    pv_ant_n = 0;
+    prof = 0;
+    lances_vistos = 0;
+    // A worker stopped before its first iteration must not hand back last search's line.
+    pv_raiz_n = 0;
+    linhas_n = 0;
+    // The path starts empty: no moves, killers or exclusions, no check status handed down.
+    for (EntradaPilha& e : pilha) {
+        e = EntradaPilha{};
+        e.xeque_dado = -1;
+    }
+    std::memset(contra, 0, sizeof(contra));
+    for (auto& lado : hist)
+        for (auto& linha : lado)
+            for (int& v : linha) v /= 8;
+    const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
+    std::memcpy(chaves, historico_jogo, sizeof(u64) * nh);
+    chaves[nh] = raiz.chave();
 }
 
 void Fio::testa_limites(std::uint64_t n) {

@@ -1,5 +1,6 @@
 #pragma once
-// A search worker: counters, key path, principal variations and ordering memories.
+// A search worker: counters, key path, the per-ply record of the path, principal variations and
+// ordering memories. Its methods live in the files named beside them below.
 #include <atomic>
 #include <cstdint>
 #include "board/jogo.h"
@@ -15,7 +16,7 @@ constexpr int MAX_PLY = 128;
 // Deepest ply at which a node searches moves; beyond it a node returns its evaluation. It is
 // also the deepest iteration, whose leaves would lie beyond it.
 constexpr int PLY_MAXIMO = MAX_PLY - 2;
-// Entries of the per-ply state: a node writes its child's, one ply on.
+// Entries of the per-ply record: a node writes its child's, one ply on.
 constexpr int N_PLIES = MAX_PLY + 2;
 // Key path: the game record, the root and one key per ply of the path.
 constexpr int MAX_CHAVES = MAX_HISTORICO;
@@ -35,6 +36,20 @@ struct LinhaRaiz {
     std::int32_t tipo;
     std::int32_t pv_n;
     Lance pv[MAX_PLY];
+};
+
+// One ply of the current path: what a node and its parent hand each other.
+// 32 bytes: an entry is found by a shift, two to a cache line.
+struct alignas(32) EntradaPilha {
+    Lance lance_em;         // the move that led here (0 at the root and after a null move)
+    std::int32_t peca_em;   // the piece code that made it
+    Lance excluido;         // the move left out while a singular test runs here (0: none)
+    Lance tt_lance;         // the hash move found here (0: none)
+    Lance killer[2];        // the last two quiet moves that cut off here
+    std::uint8_t emr_cand;  // early move reductions: candidate flag
+    std::uint8_t emr_visto; // early move reductions: path flag
+    // Check status of the node here when its parent already knows it (-1: not known).
+    std::int8_t xeque_dado;
 };
 
 struct Fio {
@@ -66,38 +81,35 @@ struct Fio {
     std::int32_t pv_n[MAX_PLY]{};
     Lance pv_ant[MAX_PLY]{};
     std::int32_t pv_ant_n{};
-    Lance lance_em[N_PLIES]{};
-    std::int32_t peca_em[N_PLIES]{};
-    Lance excluido[N_PLIES]{};
+    // The per-ply record of the current path, indexed by ply (0 the root).
+    EntradaPilha pilha[N_PLIES]{};
     Lance contra[12][64]{};
-    std::uint8_t emr_cand[N_PLIES]{};
-    std::uint8_t emr_visto[N_PLIES]{};
-    // Check status of the node at each ply when its parent already knows it (-1: not known).
-    std::int8_t xeque_dado[N_PLIES]{};
     bool emr_ativo{};
     bool primeira_raiz{};
     std::int32_t mat_raiz{};
-    Lance killer[MAX_PLY][2]{};
     std::int32_t hist[2][64][64]{};
-    Lance tt_lance[MAX_PLY + 1]{};
     CacheAval aval;
 
-    // Iterative deepening over the root moves; returns the chosen move (0: no legal move).
+    // raiz.cpp: iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);
-    // One "info depth ..." line with this worker's seldepth; multipv 0 leaves the "multipv" word out.
+    // raiz.cpp: one "info depth ..." line with this worker's seldepth; multipv 0 leaves the
+    // "multipv" word out.
     void mostra_info(const Posicao& pos, int prof, const LinhaRaiz& linha, int multipv);
-    // The info lines of root lines, "multipv 1" up when MultiPV asks for more than one.
+    // raiz.cpp: the info lines of root lines, "multipv 1" up when MultiPV asks for more than one.
     void mostra_linhas(const Posicao& pos, int prof, const LinhaRaiz* linhas, int n);
+    // pesquisa.cpp: the interior nodes.
     int pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo);
+    // quiescencia.cpp: the two quiescence searches.
     int quiescencia(const Posicao& pos, int alfa, int beta, int ply);
     int quiescencia_material(const Posicao& pos, int alfa, int beta, int ply);
 
-    // Move ordering and its memories.
+    // ordem.cpp: move ordering with this worker's memories, and their update on a cutoff.
     int pontua(const Posicao& pos, Lance l, int ply) const;
     // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
     void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
-    // Start-of-search reset and key history load (root key at n_historico).
+
+    // fio.cpp: start-of-search reset and key history load (root key at n_historico).
     void reinicia(const Posicao& raiz);
 
     // The node counter step shared by every search function: counts the node and, every
@@ -108,7 +120,7 @@ struct Fio {
         nos.store(n, std::memory_order_relaxed);
         if (n >= proximo_teste) testa_limites(n);
     }
-    // Hard time limit and node limit at node count n; sets the next test.
+    // fio.cpp: hard time limit and node limit at node count n; sets the next test.
     void testa_limites(std::uint64_t n);
 };
 

@@ -20,10 +20,10 @@ inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
     if (alvo != VAZIO) {
         const int vitima = VALOR[alvo % 6];
         const int atacante = VALOR[pos.tabuleiro[lance_de(l)] % 6];
-        const int captura = ORDEM_CAPTURA + 10 * vitima - atacante / 100;
-        if (tipo == LANCE_PROMOCAO) return captura + ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
+        if (tipo == LANCE_PROMOCAO)
+            return ORDEM_CAPTURA + 10 * vitima - atacante / 100 + ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
         if (testa_see && atacante > vitima && see(pos, l) < 0) return ORDEM_PERDEDORA + vitima / 10;
-        return captura;
+        return ORDEM_CAPTURA + 10 * vitima - atacante / 100;
     }
     if (tipo == LANCE_PROMOCAO) return ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
     return -1;
@@ -56,14 +56,14 @@ inline int pontua_no(const Posicao& pos, Lance l, const MemoriaNo& m) {
 
 inline MemoriaNo memoria_no(const Fio& f, const Posicao& pos, int ply) {
     MemoriaNo m;
-    m.tt = f.tt_lance[ply];
+    m.tt = f.pilha[ply].tt_lance;
     m.tem_pv = ply < f.pv_ant_n;
     m.pv = m.tem_pv ? f.pv_ant[ply] : 0;
     m.see = USA_SEE && SEE_ORDEM;
-    m.k0 = f.killer[ply][0];
-    m.k1 = f.killer[ply][1];
-    const Lance ant = f.lance_em[ply];
-    m.cm = USA_CM && ant != 0 ? f.contra[f.peca_em[ply]][lance_para(ant)] : NENHUM;
+    m.k0 = f.pilha[ply].killer[0];
+    m.k1 = f.pilha[ply].killer[1];
+    const Lance ant = f.pilha[ply].lance_em;
+    m.cm = USA_CM && ant != 0 ? f.contra[f.pilha[ply].peca_em][lance_para(ant)] : NENHUM;
     m.hist = f.hist[pos.vez];
     return m;
 }
@@ -91,12 +91,12 @@ void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pon
 
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {
     if (!lance_quieto(pos, l)) return;
-    if (l != killer[ply][0]) {
-        killer[ply][1] = killer[ply][0];
-        killer[ply][0] = l;
+    if (l != pilha[ply].killer[0]) {
+        pilha[ply].killer[1] = pilha[ply].killer[0];
+        pilha[ply].killer[0] = l;
     }
-    const Lance ant = lance_em[ply];
-    if (USA_CM && ant != 0) contra[peca_em[ply]][lance_para(ant)] = l;
+    const Lance ant = pilha[ply].lance_em;
+    if (USA_CM && ant != 0) contra[pilha[ply].peca_em][lance_para(ant)] = l;
     const int lado = pos.vez;
     int& h = hist[lado][lance_de(l)][lance_para(l)];
     h += prof * prof;

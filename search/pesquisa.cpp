@@ -4,19 +4,84 @@
 #include "board/lances.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
-#include "eval/kelto.h"
 #include "eval/estilo.h"
+#include "eval/kelto.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/ordem.h"
 #include "search/tt.h"
 
 namespace {
+
 // A piece other than pawns and king for the side to move.
 inline bool tem_pecas(const Posicao& pos) {
     const int c = pos.vez * 6;
     return (pos.bb[c + CAVALO] | pos.bb[c + BISPO] | pos.bb[c + TORRE] | pos.bb[c + DAMA]) != 0;
 }
+
+// What the pruning rules ask of a node, fixed once its depth has its check extension.
+struct No {
+    const Posicao& pos;
+    int ply;
+    int prof;          // remaining depth, after the check extension
+    bool janela_nula;  // called with beta - alpha <= 1
+    bool xeque;
+    Lance excl;        // the move left out by a singular test running here (0: none)
+};
+
+// The pruning decisions, apart from the static evaluation each then compares (computed only
+// once the rest holds).
+
+// Reverse futility: the node may return its static score less a margin per ply.
+inline bool rfp_aplica(const No& no, int beta) {
+    return USA_RFP && no.janela_nula && !no.xeque && no.excl == 0 && no.prof <= RFP_PROF &&
+           lado_permite(RFP_LADO, no.ply) && livre_mate(beta) && tem_pecas(no.pos);
+}
+inline int rfp_margem(const No& no) { return no.prof * RFP_MARGEM; }
+
+// Null move: the side to move passes; a reduced search that still reaches beta ends the node.
+inline bool nulo_aplica(const No& no, bool nulo, int beta) {
+    return NULL_MOVE && nulo && no.janela_nula && !no.xeque && no.excl == 0 && no.prof >= 3 &&
+           beta < LIMIAR_MATE && tem_pecas(no.pos);
+}
+inline int prof_nulo(int prof) { return prof - prof / 6 - 3; }
+
+// Singular extension test: is the hash move clearly better than every other move?
+inline bool singular_aplica(const No& no, bool achou, const SondaTT& tt) {
+    return USA_SE && no.excl == 0 && achou && tt.lance != 0 && no.prof >= SE_PROF && tt.prof >= no.prof - 3 &&
+           tt.tipo != TT_MAXIMO && no.ply <= 63 && livre_mate(tt.valor);
+}
+
+// Futility: late quiet moves are skipped when the static score plus a margin stays below alpha.
+inline bool futilidade_aplica(const No& no, int alfa) {
+    return USA_FUT && no.janela_nula && !no.xeque && no.prof <= FUT_PROF && lado_permite(FUT_LADO, no.ply) &&
+           livre_mate(alfa);
+}
+inline int futilidade_margem(const No& no) { return no.prof * FUT_MARGEM; }
+
+// Late move pruning: late quiet moves beyond a count are skipped.
+inline bool lmp_aplica(const No& no, int alfa) {
+    return USA_LMP && no.janela_nula && !no.xeque && no.prof <= LMP_PROF && lado_permite(LMP_LADO, no.ply) &&
+           livre_mate(alfa);
+}
+inline int lmp_limite(int prof) { return prof * prof + 3; }
+
+// Vertical filter: a move after which the material lies far below the running alpha.
+inline bool vertical_aplica(const No& no, int legais, int alfa) {
+    return FILTRO_VERTICAL && legais > 1 && !no.xeque && no.prof <= VPROF && livre_mate(alfa);
+}
+
+// Early move reductions: may this node probe its first replies at reduced depth?
+inline bool emr_sonda_aplica(const No& no, bool impar, bool emr_c) {
+    return impar && emr_c && no.janela_nula && !no.xeque && no.prof > 3 && no.ply + 1 >= EMR_INICIO;
+}
+
+// Late move reduction of a late quiet move (the caller adds: it gives no check).
+inline bool lmr_aplica(const No& no, int legais, bool tardio) {
+    return USA_LMR && no.prof > 2 && legais > 3 && tardio && !no.xeque;
+}
+
 }  // namespace
 
 bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque, int material_depois,
@@ -30,16 +95,21 @@ bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque
 }
 
 int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, bool nulo) {
-    pv_n[ply] = ply;
-    // Taken at once, so that an early return leaves no stale status for the next node here.
-    const int xeque_pai = xeque_dado[ply];
-    xeque_dado[ply] = -1;
-    const bool emr_c = emr_cand[ply] != 0, emr_v = emr_visto[ply] != 0;
+    EntradaPilha& aqui = pilha[ply];
+    EntradaPilha& filho_p = pilha[ply + 1];
 
+    // 1. The PV row starts empty; this ply's flags are taken at once, so that an early return
+    //    leaves no stale check status for the next node here.
+    pv_n[ply] = ply;
+    const int xeque_pai = aqui.xeque_dado;
+    aqui.xeque_dado = -1;
+    const bool emr_c = aqui.emr_cand != 0, emr_v = aqui.emr_visto != 0;
+
+    // 2-3. Count the node (and look at the limits); stop.
     conta_no();
     if (parar.load(std::memory_order_relaxed)) return 0;
 
-    // Draws: fifty moves, no mating material, any earlier occurrence within the halfmove window.
+    // 4. Draws: fifty moves, no mating material, any earlier occurrence within the halfmove window.
     if (pos.regra50 >= 100 || material_insuficiente(pos)) return 0;
     const int k = n_historico + ply;
     const u64 chave = chaves[k];
@@ -49,17 +119,21 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             if (chaves[i] == chave) return 0;
     }
 
+    // 5. Mate-distance pruning.
     const bool janela_nula = beta - alfa <= 1;
     if (alfa < ply - VALOR_MATE) alfa = ply - VALOR_MATE;
     if (beta > VALOR_MATE - 1 - ply) beta = VALOR_MATE - 1 - ply;
     if (alfa >= beta) return alfa;
 
+    // 6-7. Selective depth; the ply limit.
     if (ply > prof_sel) prof_sel = ply;
     if (ply > PLY_MAXIMO) return avalia(pos);
 
+    // 8. Check extension.
     const bool xeque = xeque_pai >= 0 ? xeque_pai != 0 : pos.em_xeque();
     if (xeque) prof++;
 
+    // 9. Leaf.
     if (prof <= 0) {
         if (AVAL_MODO == 0 || (AVAL_MODO == 1 && !QS_QUARN)) return quiescencia(pos, alfa, beta, ply);
         // The positional part is frozen at the leaf; the captures below only change material.
@@ -68,7 +142,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         return d + quiescencia_material(pos, alfa - d, beta - d, ply);
     }
 
-    const Lance excl = excluido[ply];
+    const No no{pos, ply, prof, janela_nula, xeque, aqui.excluido};
+    const Lance excl = no.excl;
     // The Kelto evaluation of this node for the pruning decisions, computed once when first needed.
     int e_estatica = 0;
     bool tem_estatica = false;
@@ -80,75 +155,73 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         return e_estatica;
     };
 
-    // Hash probe: the move always serves ordering; a cutoff only at a null-window node.
+    // 10. Hash probe: the move always serves ordering; a cutoff only at a null-window node.
     SondaTT tt{};
     const bool achou = tt_sonda(chave, ply, tt);
-    tt_lance[ply] = achou ? tt.lance : 0;
+    aqui.tt_lance = achou ? tt.lance : 0;
     if (achou && janela_nula && excl == 0 && tt.prof >= prof) {
         if (tt.tipo == TT_EXATO) return tt.valor;
         if (tt.tipo == TT_MINIMO && tt.valor >= beta) return tt.valor;
         if (tt.tipo == TT_MAXIMO && tt.valor <= alfa) return tt.valor;
     }
 
-    // Early move reductions: the flags a child inherits before the move loop (the null move's).
+    // 11. Early move reductions: the flags a child inherits before the move loop (the null move's).
     const bool impar = (ply & 1) != 0;
-    emr_cand[ply + 1] = impar ? emr_c : 0;
-    emr_visto[ply + 1] = emr_v;
+    filho_p.emr_cand = impar ? emr_c : 0;
+    filho_p.emr_visto = emr_v;
 
-    // Reverse futility pruning.
-    if (USA_RFP && janela_nula && !xeque && excl == 0 && prof <= RFP_PROF && lado_permite(RFP_LADO, ply) &&
-        livre_mate(beta) && tem_pecas(pos)) {
-        const int e = estatica() - prof * RFP_MARGEM;
+    // 12. Reverse futility pruning.
+    if (rfp_aplica(no, beta)) {
+        const int e = estatica() - rfp_margem(no);
         if (e >= beta) return e;
     }
 
-    // Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
-    if (NULL_MOVE && nulo && janela_nula && !xeque && excl == 0 && prof >= 3 && beta < LIMIAR_MATE &&
-        tem_pecas(pos) && estatica() >= beta) {
+    // 13. Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
+    if (nulo_aplica(no, nulo, beta) && estatica() >= beta) {
         Posicao np = pos;
         np.ep = -1;
         np.regra50 = 0;
         np.vez = 1 - pos.vez;
         chaves[k + 1] = np.chave();
-        lance_em[ply + 1] = 0;
-        const int v = -pesquisa(np, -beta, -beta + 1, prof - prof / 6 - 3, ply + 1, false);
+        filho_p.lance_em = 0;
+        const int v = -pesquisa(np, -beta, -beta + 1, prof_nulo(prof), ply + 1, false);
         if (parar.load(std::memory_order_relaxed)) return 0;
+        // A mate found by passing is not trusted.
         if (v >= beta) return v > LIMIAR_MATE ? beta : v;
     }
 
-    // Singular extension test: is the hash move clearly better than every other move?
+    // 14. Singular extension test: the same node without the hash move, at half depth, below
+    //     the hash score less a margin.
     Lance singular = 0;
-    if (USA_SE && excl == 0 && achou && tt.lance != 0 && prof >= SE_PROF && tt.prof >= prof - 3 &&
-        tt.tipo != TT_MAXIMO && ply <= 63 && livre_mate(tt.valor)) {
+    if (singular_aplica(no, achou, tt)) {
         const int sb = tt.valor - prof * SE_MARGEM;
-        excluido[ply] = tt.lance;
-        xeque_dado[ply] = xeque;
+        aqui.excluido = tt.lance;
+        aqui.xeque_dado = xeque;
         const int v = pesquisa(pos, sb - 1, sb, (prof - 1) / 2, ply, false);
-        excluido[ply] = 0;
+        aqui.excluido = 0;
         if (parar.load(std::memory_order_relaxed)) return 0;
-        tt_lance[ply] = tt.lance;
+        aqui.tt_lance = tt.lance;
         pv_n[ply] = ply;
         if (v < sb) singular = tt.lance;
     }
 
+    // 15. Moves, their ordering scores, and the pruning set up once per node.
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
     int pontos[256];
     pontua_lista(pos, lista, pontos, ply);
 
-    // Futility and move-count pruning, set up once per node.
     bool futil = false;
     int base = 0;
-    if (USA_FUT && janela_nula && !xeque && prof <= FUT_PROF && lado_permite(FUT_LADO, ply) && livre_mate(alfa)) {
-        base = estatica() + prof * FUT_MARGEM;
+    if (futilidade_aplica(no, alfa)) {
+        base = estatica() + futilidade_margem(no);
         futil = alfa >= base;
         if (!futil) base = 0;
     }
-    const bool lmp = USA_LMP && janela_nula && !xeque && prof <= LMP_PROF && lado_permite(LMP_LADO, ply) &&
-                     livre_mate(alfa);
-    const int lmp_limite = prof * prof + 3;
-    const bool emr_sonda_possivel = impar && emr_c && janela_nula && !xeque && prof > 3 && ply + 1 >= EMR_INICIO;
+    const bool lmp = lmp_aplica(no, alfa);
+    const int lmp_max = lmp_limite(prof);
+    const bool emr_sonda_possivel = emr_sonda_aplica(no, impar, emr_c);
     bool emr_usado = false;
 
     const int alfa_ini = alfa;
@@ -158,21 +231,32 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     Lance quietos[256];
     int n_quietos = 0;
     Posicao filho;
+    // A move skipped by a pruning rule with a bound on its score: the best score rises to the
+    // bound, with no best move.
+    auto salta_com = [&](int limite) {
+        if (limite > melhor) {
+            melhor = limite;
+            melhor_l = 0;
+        }
+    };
 
+    // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
+        // 16.1-16.2 The next move by score; the excluded and the illegal are skipped.
         seleciona(lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
         executa_lance(pos, filho, l);
         if (!lance_legal(filho)) continue;
         legais++;
+        // 16.3-16.5 The child's castling bonus, key, move and piece; the move's kind.
         if (lance_tipo(l) == LANCE_ROQUE) filho.rocou[pos.vez] = std::int8_t(ply <= 15 ? 10 - ply / 2 : 2);
         chaves[k + 1] = filho.chave();
         // Below depth 2 the children are leaves, which do not probe the table.
         if (prof >= 2) tt_antecipa(chaves[k + 1]);
         aval.antecipa(chaves[k + 1]);
-        lance_em[ply + 1] = l;
-        peca_em[ply + 1] = pos.tabuleiro[lance_de(l)];
+        filho_p.lance_em = l;
+        filho_p.peca_em = pos.tabuleiro[lance_de(l)];
         const bool quieto = lance_quieto(pos, l);
         const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
         // Whether the move gives check, worked out only when a rule asks.
@@ -182,73 +266,63 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             return xeque_filho != 0;
         };
         // The child's search, handed the check status when it is already known.
-        auto pesquisa_filho = [&](const Posicao& f, int a, int b, int p, int pl, bool n) {
-            xeque_dado[ply + 1] = std::int8_t(xeque_filho);
-            return pesquisa(f, a, b, p, pl, n);
+        auto pesquisa_filho = [&](int a, int b, int p) {
+            filho_p.xeque_dado = std::int8_t(xeque_filho);
+            return -pesquisa(filho, -b, -a, p, ply + 1, true);
         };
 
-        // Early move reductions: the child's flags.
+        // 16.6 Early move reductions: the child's flags.
         if (impar) {
-            emr_cand[ply + 1] = emr_c;
-            emr_visto[ply + 1] = emr_v;
+            filho_p.emr_cand = emr_c;
+            filho_p.emr_visto = emr_v;
         } else {
             const bool cand = USA_EMR && emr_ativo && legais > 5 && prof > 4 && !xeque &&
                               emr_lance_candidato(pos, l, quieto, quieto && da_xeque(), -material_lado(filho),
                                                   mat_raiz);
-            emr_visto[ply + 1] = emr_v || cand;
+            filho_p.emr_visto = emr_v || cand;
             bool filtrado = cand;
             if (EMR_MODO == 1) filtrado = cand && !primeira_raiz;
             else if (EMR_MODO == 2) filtrado = cand && emr_v;
             else if (EMR_MODO == 3) filtrado = cand && emr_c;
-            emr_cand[ply + 1] = filtrado;
+            filho_p.emr_cand = filtrado;
         }
 
-        // Futility and move-count pruning of late quiet moves.
+        // 16.6 Futility and move-count pruning of late quiet moves.
         if ((futil || lmp) && legais > 1 && tardio && !da_xeque()) {
             if (futil) {
-                if (base > melhor) {
-                    melhor = base;
-                    melhor_l = 0;
-                }
+                salta_com(base);
                 continue;
             }
-            if (legais > lmp_limite) continue;
+            if (legais > lmp_max) continue;
         }
 
         int v = 0;
         bool avaliado = false;  // the move already has its score
 
-        // Vertical filter: material after the move far below the running alpha.
-        if (FILTRO_VERTICAL && legais > 1 && !xeque && prof <= VPROF && livre_mate(alfa)) {
+        // 16.6 Vertical filter: material after the move far below the running alpha.
+        if (vertical_aplica(no, legais, alfa)) {
             const int M = -material_lado(filho);
             if (prof == 1 && M <= alfa - 10 * QuarnEval::piecesac) {
-                if (M > melhor) {
-                    melhor = M;
-                    melhor_l = 0;
-                }
+                salta_com(M);
                 continue;
             }
             // The margin option is not clamped: compare in 64 bits so that no value overflows.
             if (std::int64_t(M) <= std::int64_t(alfa) - VMARGEM) {
                 if (quieto && !da_xeque()) {
-                    if (M > melhor) {
-                        melhor = M;
-                        melhor_l = 0;
-                    }
+                    salta_com(M);
                     continue;
                 }
                 if (prof == 3) {
-                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, 0, ply + 1, true);
-                    if (!parar.load(std::memory_order_relaxed) && v > alfa)
-                        v = -pesquisa_filho(filho, -beta, -alfa, 2, ply + 1, true);
+                    v = pesquisa_filho(alfa, alfa + 1, 0);
+                    if (!parar.load(std::memory_order_relaxed) && v > alfa) v = pesquisa_filho(alfa, beta, 2);
                     avaliado = true;
                 }
             }
         }
 
-        // Early-move-reduction probe: a quick refutation of the engine's late quiet move.
+        // 16.6 Early-move-reduction probe: a quick refutation of the engine's late quiet move.
         if (!avaliado && emr_sonda_possivel && !emr_usado && legais <= 5 && l != singular) {
-            v = -pesquisa_filho(filho, -beta, -beta + 1, prof - 3, ply + 1, true);
+            v = pesquisa_filho(beta - 1, beta, prof - 3);
             if (parar.load(std::memory_order_relaxed)) return 0;
             if (v >= beta)
                 avaliado = true;
@@ -256,23 +330,26 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                 emr_usado = EMR_SURPRESA;
         }
 
+        // 16.7 Search: the first move with the full window, the others at a null window (late
+        //      quiet ones reduced first), again with the full window when they land inside it.
         if (!avaliado) {
             if (legais == 1 || !USA_PVS) {
-                v = -pesquisa_filho(filho, -beta, -alfa, prof - 1 + (l == singular && l != 0), ply + 1, true);
+                v = pesquisa_filho(alfa, beta, prof - 1 + (l == singular && l != 0));
             } else {
-                if (USA_LMR && prof > 2 && legais > 3 && tardio && !xeque && !da_xeque()) {
-                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof_reduzida(prof, legais, janela_nula), ply + 1, true);
-                    if (!parar.load(std::memory_order_relaxed) && v > alfa)
-                        v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                if (lmr_aplica(no, legais, tardio) && !da_xeque()) {
+                    v = pesquisa_filho(alfa, alfa + 1, prof_reduzida(prof, legais, janela_nula));
+                    if (!parar.load(std::memory_order_relaxed) && v > alfa) v = pesquisa_filho(alfa, alfa + 1, prof - 1);
                 } else {
-                    v = -pesquisa_filho(filho, -alfa - 1, -alfa, prof - 1, ply + 1, true);
+                    v = pesquisa_filho(alfa, alfa + 1, prof - 1);
                 }
                 if (!parar.load(std::memory_order_relaxed) && v > alfa && v < beta)
-                    v = -pesquisa_filho(filho, -beta, -alfa, prof - 1, ply + 1, true);
+                    v = pesquisa_filho(alfa, beta, prof - 1);
             }
         }
+        // 16.8 Stop.
         if (parar.load(std::memory_order_relaxed)) return 0;
 
+        // 16.9-16.10 Best score; the PV row; a cutoff updates the ordering memories.
         if (v > melhor) {
             melhor = v;
             melhor_l = l;
@@ -288,10 +365,13 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             }
             alfa = v;
         }
+        // 16.11 The quiet moves tried, for the history malus of a later cutoff.
         if (quieto && n_quietos < 256) quietos[n_quietos++] = l;
     }
 
+    // 17. No legal move: mate or stalemate (alpha under a singular test).
     if (legais == 0) return excl ? alfa : xeque ? ply - VALOR_MATE : 0;
+    // 18-19. A singular test stores nothing; otherwise the table gets the result.
     if (excl) return melhor;
     tt_grava(chave, ply, prof, melhor, melhor_l, alfa_ini, beta);
     return melhor;

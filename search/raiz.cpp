@@ -50,32 +50,6 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
     return g;
 }
 
-
-void Fio::reinicia(const Posicao& raiz) {
-    nos.store(0, std::memory_order_relaxed);
-    // Under a node limit the first node already looks at it.
-    proximo_teste = limite_nos.load(std::memory_order_relaxed) ? 1 : INTERVALO_TESTE;
-    prof_sel = 0;
-    aval.nova_pesquisa();
-    pv_ant_n = 0;
-    prof = 0;
-    lances_vistos = 0;
-    // A worker stopped before its first iteration must not hand back last search's line.
-    pv_raiz_n = 0;
-    linhas_n = 0;
-    std::memset(killer, 0, sizeof(killer));
-    std::memset(contra, 0, sizeof(contra));
-    std::memset(excluido, 0, sizeof(excluido));
-    std::memset(xeque_dado, -1, sizeof(xeque_dado));
-    std::memset(lance_em, 0, sizeof(lance_em));
-    for (auto& lado : hist)
-        for (auto& linha : lado)
-            for (int& v : linha) v /= 8;
-    const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
-    std::memcpy(chaves, historico_jogo, sizeof(u64) * nh);
-    chaves[nh] = raiz.chave();
-}
-
 void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
     if (multipv > 0) s += " multipv " + std::to_string(multipv);
@@ -170,7 +144,7 @@ ResultadoLance pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho,
     const int t = livre_mate(alfa) ? r.sh : 0;
     const int a2 = alfa == -INFINITO ? -INFINITO : alfa - t;
     const int b2 = g == INFINITO ? INFINITO : g - t;
-    f.emr_cand[1] = f.emr_visto[1] = candidato;
+    f.pilha[1].emr_cand = f.pilha[1].emr_visto = candidato;
 
     int h;
     bool minimo = false;
@@ -215,8 +189,8 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int k, int i, int
         filho.rocou[0] = filho.rocou[1] = 0;
         if (lance_tipo(m) == LANCE_ROQUE) filho.rocou[raiz.vez] = 10;
         f.chaves[nh + 1] = filho.chave();
-        f.lance_em[1] = m;
-        f.peca_em[1] = raiz.tabuleiro[lance_de(m)];
+        f.pilha[1].lance_em = m;
+        f.pilha[1].peca_em = raiz.tabuleiro[lance_de(m)];
         const int melhor_v = it.n_linhas > 0 ? it.linhas[0].valor : -INFINITO;
         const int alfa = std::max(it.n_linhas >= k ? it.linhas[k - 1].valor : -INFINITO, asp);
 
@@ -257,7 +231,7 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int k, int i, int
 
 Lance Fio::pensa(const Posicao& raiz) {
     reinicia(raiz);
-    lance_em[0] = 0;
+    pilha[0].lance_em = 0;
 
     LanceRaiz lst[256];
     int n_legais = 0;

@@ -59,10 +59,12 @@ void calcula_tempo(const Posicao& pos, std::int64_t T, std::int64_t I, std::int3
     if (A <= 24) suave = 5;
     if (duro < DURO_MINIMO) duro = DURO_MINIMO;
     if (T <= DURO_MINIMO) {
-        // The floor would outlast the clock: stop at half of it, which leaves the other half
-        // for the last node check, the poll and the reply.
-        duro = T / 2;
-        suave = T / 4;
+        // The floor would outlast the clock: stop short of half of it, which leaves the rest
+        // for the ms the clock may have ticked already, the poll and the reply. Never 0: that
+        // would stop even the first iteration, which takes far less than a millisecond; with a
+        // soft limit of 0 the search ends after it.
+        duro = std::max<std::int64_t>((T - 1) / 2, 1);
+        suave = duro / 2;
     }
     t_suave.store(suave, std::memory_order_relaxed);
     t_duro.store(duro, std::memory_order_relaxed);

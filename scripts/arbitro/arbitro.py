@@ -47,6 +47,21 @@ ESPERA_STOP = 5.0         # seconds for the bestmove that answers a stop
 ESPERA_SAIDA = 5.0        # seconds for the process to end after quit
 
 
+def herda_prioridade(pid):
+    """Gives the engine's session the runner's niceness. Each engine runs in a session of its
+    own (so that a kill reaches its children), and where the kernel groups the scheduling by
+    session, a session's weight is its group's niceness, not its processes': without this,
+    "nice -n -10" on the runner would not reach the engines."""
+    nice = os.nice(0)
+    if nice == 0:
+        return
+    try:
+        with open("/proc/%d/autogroup" % pid, "w") as f:
+            f.write(str(nice))
+    except OSError:
+        pass
+
+
 class Motor:
     """One engine process; a reader thread timestamps each line as it arrives."""
 
@@ -66,6 +81,7 @@ class Motor:
             self.escreve_log("!", "cannot start: %s" % e)
             self.linhas.put((time.monotonic(), None))
             return
+        herda_prioridade(self.proc.pid)
         threading.Thread(target=self._le, daemon=True).start()
 
     def _le(self):

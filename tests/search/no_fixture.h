@@ -41,8 +41,8 @@ struct NoFixture : ::testing::Test {
         f->reinicia(pos);
         for (int p = 0; p < ply; p++) f->chaves[n_historico + p] = 0x5A5A0000 + p;
         f->chaves[n_historico + ply] = pos.chave();
-        f->lance_em[ply] = 0;
-        f->emr_cand[ply] = f->emr_visto[ply] = 0;
+        f->pilha[ply].lance_em = 0;
+        f->pilha[ply].emr_cand = f->pilha[ply].emr_visto = 0;
         f->emr_ativo = false;
     }
     int pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply) {

@@ -77,13 +77,13 @@ TEST(Ordem, PontuacaoComMemorias) {
     const Lance hash = lance(pos, "a1a7"), pv = lance(pos, "h1h3"), k0 = lance(pos, "a1a2"),
                 k1 = lance(pos, "a1a3"), cm = lance(pos, "a1a4"), h = lance(pos, "a1a5"),
                 h2 = lance(pos, "h1h2"), roque = lance(pos, "e1h1");
-    f->tt_lance[ply] = hash;
+    f->pilha[ply].tt_lance = hash;
     f->pv_ant_n = ply + 1;
     f->pv_ant[ply] = pv;
-    f->killer[ply][0] = k0;
-    f->killer[ply][1] = k1;
-    f->lance_em[ply] = faz_lance(52, 44);  // ...e7e6 led here
-    f->peca_em[ply] = 11;
+    f->pilha[ply].killer[0] = k0;
+    f->pilha[ply].killer[1] = k1;
+    f->pilha[ply].lance_em = faz_lance(52, 44);  // ...e7e6 led here
+    f->pilha[ply].peca_em = 11;
     f->contra[11][44] = cm;
     f->hist[BRANCAS][lance_de(h)][lance_para(h)] = 75000;
     f->hist[BRANCAS][lance_de(h2)][lance_para(h2)] = 1234;
@@ -110,8 +110,8 @@ TEST(Ordem, PontuacaoComMemorias) {
     confere_lista(ply);
     confere_lista(ply + 1);
     // A killer that is a capture scores as the capture.
-    f->killer[ply][0] = lance(pos, "h1h5");
-    EXPECT_EQ(f->pontua(pos, f->killer[ply][0], ply), 100995);
+    f->pilha[ply].killer[0] = lance(pos, "h1h5");
+    EXPECT_EQ(f->pontua(pos, f->pilha[ply].killer[0], ply), 100995);
     EXPECT_EQ(pontua_simples(pos, hash), 0);  // no memory terms at the root
     // The PV term belongs to its ply only.
     EXPECT_EQ(f->pontua(pos, pv, ply + 1), 0);
@@ -122,12 +122,12 @@ TEST(Ordem, PontuacaoComMemorias) {
         Opcoes sem(true, true, false);
         EXPECT_EQ(f->pontua(pos, cm, ply), 0);
     }
-    f->lance_em[ply] = 0;
+    f->pilha[ply].lance_em = 0;
     EXPECT_EQ(f->pontua(pos, cm, ply), 0);
     confere_lista(ply);
     {
         Opcoes sem(false, false, false);
-        f->lance_em[ply] = faz_lance(52, 44);
+        f->pilha[ply].lance_em = faz_lance(52, 44);
         confere_lista(ply);
     }
 }
@@ -165,8 +165,8 @@ TEST(Ordem, Selecao) {
     const Posicao pos = jogo("4k3/8/8/7p/8/8/8/R3K2R w KQ - 0 1");
     auto f = fio_vazio();
     const int ply = 2;
-    f->tt_lance[ply] = lance(pos, "h1h4");
-    f->killer[ply][0] = lance(pos, "a1a6");
+    f->pilha[ply].tt_lance = lance(pos, "h1h4");
+    f->pilha[ply].killer[0] = lance(pos, "a1a6");
     f->hist[BRANCAS][0][1] = 500;   // a1b1
     f->hist[BRANCAS][7][6] = 400;   // h1g1
     ListaLances ll;
@@ -203,36 +203,36 @@ TEST(Ordem, AtualizacaoNoCorte) {
                 captura = lance(pos, "h1h5");
     auto f = fio_vazio();
     const int ply = 5;
-    f->lance_em[ply] = faz_lance(60, 59);  // ...e8d8
-    f->peca_em[ply] = 11;
+    f->pilha[ply].lance_em = faz_lance(60, 59);  // ...e8d8
+    f->pilha[ply].peca_em = 11;
     f->hist[BRANCAS][lance_de(c)][lance_para(c)] = 3;
     f->hist[BRANCAS][lance_de(b)][lance_para(b)] = 40;
     const Lance antes[] = {c, b};
     f->corte(pos, a, ply, 4, antes, 2);
-    EXPECT_EQ(f->killer[ply][0], a);
-    EXPECT_EQ(f->killer[ply][1], 0u);
+    EXPECT_EQ(f->pilha[ply].killer[0], a);
+    EXPECT_EQ(f->pilha[ply].killer[1], 0u);
     EXPECT_EQ(f->contra[11][59], a);
     EXPECT_EQ(f->hist[BRANCAS][lance_de(a)][lance_para(a)], 16);
     EXPECT_EQ(f->hist[BRANCAS][lance_de(c)][lance_para(c)], 0);   // max(0, 3 - 4)
     EXPECT_EQ(f->hist[BRANCAS][lance_de(b)][lance_para(b)], 36);  // 40 - 4
     // The same killer again does not shift the pair; a new one does.
     f->corte(pos, a, ply, 1, nullptr, 0);
-    EXPECT_EQ(f->killer[ply][1], 0u);
+    EXPECT_EQ(f->pilha[ply].killer[1], 0u);
     f->corte(pos, b, ply, 1, nullptr, 0);
-    EXPECT_EQ(f->killer[ply][0], b);
-    EXPECT_EQ(f->killer[ply][1], a);
+    EXPECT_EQ(f->pilha[ply].killer[0], b);
+    EXPECT_EQ(f->pilha[ply].killer[1], a);
     // A capture that cuts off changes nothing.
     auto g = fio_vazio();
-    g->lance_em[ply] = f->lance_em[ply];
-    g->peca_em[ply] = 11;
+    g->pilha[ply].lance_em = f->pilha[ply].lance_em;
+    g->pilha[ply].peca_em = 11;
     g->corte(pos, captura, ply, 6, antes, 2);
-    EXPECT_EQ(g->killer[ply][0], 0u);
+    EXPECT_EQ(g->pilha[ply].killer[0], 0u);
     EXPECT_EQ(g->contra[11][59], 0u);
     EXPECT_EQ(g->hist[BRANCAS][lance_de(captura)][lance_para(captura)], 0);
     // Castling is quiet and is remembered.
     const Lance roque = lance(pos, "e1h1");
     g->corte(pos, roque, ply, 2, nullptr, 0);
-    EXPECT_EQ(g->killer[ply][0], roque);
+    EXPECT_EQ(g->pilha[ply].killer[0], roque);
 }
 
 TEST(Ordem, HistoriaReduzidaAMetade) {
@@ -258,20 +258,25 @@ TEST(Ordem, NovaPesquisaGuardaUmOitavoDaHistoria) {
     f->hist[0][1][2] = 7;
     f->hist[0][3][4] = 15;
     f->hist[1][5][6] = 80;
-    f->killer[3][0] = 77;
+    f->pilha[3].killer[0] = 77;
     f->contra[2][3] = 88;
-    f->excluido[4] = 99;
-    f->lance_em[5] = 11;
+    f->pilha[4].excluido = 99;
+    f->pilha[5].lance_em = 11;
+    f->pilha[6].xeque_dado = 1;
+    f->pilha[N_PLIES - 1].killer[1] = 55;
     f->pv_ant_n = 5;
     f->nos.store(1000);
     f->reinicia(pos);
     EXPECT_EQ(f->hist[0][1][2], 0);
     EXPECT_EQ(f->hist[0][3][4], 1);
     EXPECT_EQ(f->hist[1][5][6], 10);
-    EXPECT_EQ(f->killer[3][0], 0u);
+    EXPECT_EQ(f->pilha[3].killer[0], 0u);
     EXPECT_EQ(f->contra[2][3], 0u);
-    EXPECT_EQ(f->excluido[4], 0u);
-    EXPECT_EQ(f->lance_em[5], 0u);
+    EXPECT_EQ(f->pilha[4].excluido, 0u);
+    EXPECT_EQ(f->pilha[5].lance_em, 0u);
+    EXPECT_EQ(f->pilha[N_PLIES - 1].killer[1], 0u);
+    // No ply of the new path inherits a check status from the last search.
+    for (int p = 0; p < N_PLIES; p++) EXPECT_EQ(f->pilha[p].xeque_dado, -1) << p;
     EXPECT_EQ(f->pv_ant_n, 0);
     EXPECT_EQ(f->nos.load(), 0u);
     EXPECT_EQ(f->chaves[n_historico], pos.chave());

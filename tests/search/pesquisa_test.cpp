@@ -117,7 +117,7 @@ struct NoPesquisa : ::testing::Test {
         f->reinicia(pos);
         for (int p = 0; p < ply; p++) f->chaves[n_historico + p] = 0x5A5A0000 + p;
         f->chaves[n_historico + ply] = pos.chave();
-        f->lance_em[ply] = 0;
+        f->pilha[ply].lance_em = 0;
         return f->pesquisa(pos, alfa, beta, prof, ply, true);
     }
 };

@@ -215,12 +215,12 @@ TEST_F(Poda, MarcasDasReducoesPrecoces) {
         f->emr_ativo = c.ativo;
         f->primeira_raiz = c.primeira;
         f->mat_raiz = -10000;
-        f->emr_visto[2] = c.visto;
-        f->emr_cand[2] = c.cand;
+        f->pilha[2].emr_visto = c.visto;
+        f->pilha[2].emr_cand = c.cand;
         f->pesquisa(pos, 5000, 5001, 5, 2, true);
         // The flags left are those of the last move, which is a candidate by every move rule.
-        EXPECT_EQ(f->emr_cand[3], c.cand_filho) << c.usa << c.ativo << c.modo << c.primeira << c.visto << c.cand;
-        EXPECT_EQ(f->emr_visto[3], c.visto_filho) << c.usa << c.ativo << c.modo << c.primeira << c.visto << c.cand;
+        EXPECT_EQ(f->pilha[3].emr_cand, c.cand_filho) << c.usa << c.ativo << c.modo << c.primeira << c.visto << c.cand;
+        EXPECT_EQ(f->pilha[3].emr_visto, c.visto_filho) << c.usa << c.ativo << c.modo << c.primeira << c.visto << c.cand;
     }
     // At an odd ply the opponent's replies inherit the flags unchanged.
     USA_EMR = true;
@@ -228,11 +228,11 @@ TEST_F(Poda, MarcasDasReducoesPrecoces) {
         tt_limpa();
         prepara(pos, 3);
         f->emr_ativo = true;
-        f->emr_cand[3] = std::uint8_t(cand);
-        f->emr_visto[3] = 1;
+        f->pilha[3].emr_cand = std::uint8_t(cand);
+        f->pilha[3].emr_visto = 1;
         f->pesquisa(pos, 5000, 5001, 3, 3, true);
-        EXPECT_EQ(f->emr_cand[4], cand);
-        EXPECT_EQ(f->emr_visto[4], 1);
+        EXPECT_EQ(f->pilha[4].emr_cand, cand);
+        EXPECT_EQ(f->pilha[4].emr_visto, 1);
     }
 }
 

@@ -98,14 +98,14 @@ TEST(Smp, NovaPartidaLimpaTabelaEHistoria) {
     for (Fio* f : fios) {
         f->hist[0][12][28] = 500;
         f->hist[1][63][0] = 7;
-        f->killer[3][0] = faz_lance(1, 18);
+        f->pilha[3].killer[0] = faz_lance(1, 18);
     }
     limpa_memoria_pesquisa();
     for (u64 k : chaves) EXPECT_FALSE(tt_sonda(k, 0, r));
     for (Fio* f : fios) {
         EXPECT_EQ(f->hist[0][12][28], 0);
         EXPECT_EQ(f->hist[1][63][0], 0);
-        EXPECT_EQ(f->killer[3][0], faz_lance(1, 18));  // killers are left as they are
+        EXPECT_EQ(f->pilha[3].killer[0], faz_lance(1, 18));  // killers are left as they are
     }
 }
 

@@ -125,10 +125,15 @@ TEST_F(Tempo, RelogioNaoMaiorQueOChao) {
             SCOPED_TRACE(testing::Message() << v.fen << " T " << T << " I " << v.I << " mtg " << v.mtg);
             MOVE_OVERHEAD = v.overhead;
             calcula_tempo(posicao(v.fen), T, v.I, v.mtg, -1, v.OT);
-            EXPECT_GE(t_duro.load(), 0);  // a limit, not "none"
-            EXPECT_LE(2 * t_duro.load(), T);
+            // At most half the clock, but a limit of at least 1 ms: 0 would cut even the first
+            // iteration, which takes far less.
+            EXPECT_GE(t_duro.load(), 1);
+            EXPECT_LE(t_duro.load(), std::max<std::int64_t>(T / 2, 1));
             EXPECT_GE(t_suave.load(), 0);
-            EXPECT_LE(t_suave.load(), t_duro.load());
+            EXPECT_LT(t_suave.load(), t_duro.load());
+            if (T <= 2) {
+                EXPECT_EQ(t_suave.load(), 0);  // the first iteration is the last
+            }
         }
     }
 }
