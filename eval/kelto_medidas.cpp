@@ -14,12 +14,14 @@
 
 namespace {
 
-// Material of the three files around a king, with the 10.1 that keeps ratios finite.
-inline float banda(const u64* b, u64 mascara) {
-    int v = 10 * popcount(b[PEAO] & mascara) + 32 * popcount(b[CAVALO] & mascara) +
-            33 * popcount(b[BISPO] & mascara) + 50 * popcount(b[TORRE] & mascara) + 90 * popcount(b[DAMA] & mascara);
-    return float(v) + 10.1f;
+// Material of the three files around a king (the caller adds the 10.1 that keeps ratios finite).
+inline int banda(const u64* b, u64 mascara) {
+    return 10 * popcount(b[PEAO] & mascara) + 32 * popcount(b[CAVALO] & mascara) +
+           33 * popcount(b[BISPO] & mascara) + 50 * popcount(b[TORRE] & mascara) + 90 * popcount(b[DAMA] & mascara);
 }
+
+// ln_r(v + 10.1f) of a band material v.
+inline float ln_banda(int v) { return v < LN_BANDA_TAMANHO ? LN_BANDA[v] : ln_r(float(v) + 10.1f); }
 
 inline float limita(float x, float lo, float hi) { return x < lo ? lo : (x > hi ? hi : x); }
 
@@ -28,7 +30,8 @@ inline float limita(float x, float lo, float hi) { return x < lo ? lo : (x > hi 
 struct Razoes {
     int inum[2], iden[2];    // king safety, whole
     float num[2], den[2];    // king safety
-    float bnum[2], bden[2];  // band material
+    int ibnum[2], ibden[2];  // band material, whole
+    float bnum[2], bden[2];  // band material with its 10.1
     float seg(int c) const { return num[c] / den[c]; }
     float bnd(int c) const { return bnum[c] / bden[c]; }
 };
@@ -42,8 +45,10 @@ Razoes razoes(const Posicao& pos, const CorKelto cor[2], const int q[2]) {
         r.num[c] = float(r.inum[c]);
         r.den[c] = float(r.iden[c]);
         const u64 tres = coluna_bb[k & 7] | colunas_vizinhas[k & 7];
-        r.bnum[c] = banda(pos.bb + 6 * c, tres);
-        r.bden[c] = banda(pos.bb + 6 * o, tres);
+        r.ibnum[c] = banda(pos.bb + 6 * c, tres);
+        r.ibden[c] = banda(pos.bb + 6 * o, tres);
+        r.bnum[c] = float(r.ibnum[c]) + 10.1f;
+        r.bden[c] = float(r.ibden[c]) + 10.1f;
     }
     return r;
 }
@@ -75,7 +80,7 @@ float termo_rei(const Razoes& r, int p) {
     float x;
     if (LOG_FORMA == 0)
         x = (ln_inteiro(r.inum[0]) - ln_inteiro(r.iden[0])) - (ln_inteiro(r.inum[1]) - ln_inteiro(r.iden[1])) +
-            0.5f * ((ln_r(r.bnum[0]) - ln_r(r.bden[0])) - (ln_r(r.bnum[1]) - ln_r(r.bden[1])));
+            0.5f * ((ln_banda(r.ibnum[0]) - ln_banda(r.ibden[0])) - (ln_banda(r.ibnum[1]) - ln_banda(r.ibden[1])));
     else
         x = 0.01f * float(RATIO_PESO) * (razao_r(r.seg(0), r.seg(1)) + 0.5f * razao_r(r.bnd(0), r.bnd(1)));
     const float y = x * float(p) * float(SH_WREI);

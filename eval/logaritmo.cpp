@@ -9,6 +9,7 @@
 #include "eval/ln_rapido.h"
 
 float LN_T[LN_TAMANHO];
+float LN_BANDA[LN_BANDA_TAMANHO];
 const float LOG_DESVIO[N_GRUPOS] = {300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const float LOG_TIPICO[N_GRUPOS] = {25, 25, 15, 15, 10, 62, 15, 12, 15, 40, 10, 25, 15, 15, 12, 6};
 
@@ -22,6 +23,7 @@ void inicia_ln() {
     LN_T[0] = 0.0f;
     LN_T[1] = 0.0f;
     for (int i = 2; i < LN_TAMANHO; i++) LN_T[i] = std::log(float(i));
+    for (int v = 0; v < LN_BANDA_TAMANHO; v++) LN_BANDA[v] = ln_r(float(v) + 10.1f);
 }
 
 void estat_reinicia() {
@@ -58,15 +60,24 @@ inline bool ln_r8(__m256 x, __m256& r) {
     return true;
 }
 
-// d[g] = ln_r(w[g]) - ln_r(b[g]) for every group; false when a value needs the library.
-inline bool ln_diferencas(const float* w, const float* b, float* d) {
+// Each group's signed amount in the ln form, +0 for a group whose sides are equal; false when
+// a value needs the library logarithm.
+inline bool parcelas(const float* w, const float* b, const float* w2, const float* b2, const float* peso,
+                     float* parte) {
     static_assert(N_GRUPOS == 16);
-    __m256 lw0, lw1, lb0, lb1;
-    if (!ln_r8(_mm256_loadu_ps(w), lw0) || !ln_r8(_mm256_loadu_ps(w + 8), lw1) ||
-        !ln_r8(_mm256_loadu_ps(b), lb0) || !ln_r8(_mm256_loadu_ps(b + 8), lb1))
+    __m256 lw[2], lb[2];
+    if (!ln_r8(_mm256_loadu_ps(w2), lw[0]) || !ln_r8(_mm256_loadu_ps(w2 + 8), lw[1]) ||
+        !ln_r8(_mm256_loadu_ps(b2), lb[0]) || !ln_r8(_mm256_loadu_ps(b2 + 8), lb[1]))
         return false;
-    _mm256_storeu_ps(d, _mm256_sub_ps(lw0, lb0));
-    _mm256_storeu_ps(d + 8, _mm256_sub_ps(lw1, lb1));
+    for (int h = 0; h < 2; h++) {
+        const int g = 8 * h;
+        const __m128i pen8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(PENALIZA + g));
+        const __m256 sinal = _mm256_castsi256_ps(
+            _mm256_slli_epi32(_mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(pen8), _mm256_setzero_si256()), 31));
+        const __m256 contrib = _mm256_mul_ps(_mm256_loadu_ps(peso + g), _mm256_sub_ps(lw[h], lb[h]));
+        const __m256 iguais = _mm256_cmp_ps(_mm256_loadu_ps(w + g), _mm256_loadu_ps(b + g), _CMP_EQ_OQ);
+        _mm256_storeu_ps(parte + g, _mm256_andnot_ps(iguais, _mm256_xor_ps(contrib, sinal)));
+    }
     return true;
 }
 }  // namespace
@@ -99,13 +110,11 @@ float combina_grupos(int p, const float mg[2][N_GRUPOS], const float eg[2][N_GRU
     const float rp = float(RATIO_PESO);
     float soma = 0.0f;
 #ifdef __AVX2__
-    float d[N_GRUPOS];
-    if (forma_ln && ln_diferencas(w2, b2, d)) {
-        for (int g = 0; g < N_GRUPOS; g++) {
-            if (w[g] == b[g]) continue;
-            const float contrib = peso[g] * d[g];
-            soma += PENALIZA[g] ? -contrib : contrib;
-        }
+    float parte[N_GRUPOS];
+    if (forma_ln && parcelas(w, b, w2, b2, peso, parte)) {
+        // In group order, as below. A skipped group adds +0, which leaves the sum as it is:
+        // starting from +0 the sum is never -0.
+        for (int g = 0; g < N_GRUPOS; g++) soma += parte[g];
         return soma;
     }
 #endif

@@ -18,6 +18,12 @@ extern std::atomic<double> est_n;
 extern std::atomic<double> est_soma[N_GRUPOS];
 extern std::atomic<double> est_min[N_GRUPOS];
 
+// ln_r(v + 10.1f) for every whole band material v that three files can hold (24 squares of
+// queens at most): the measures' king term reads it instead of interpolating.
+constexpr int LN_BANDA_TAMANHO = 24 * 90 + 1;
+extern float LN_BANDA[LN_BANDA_TAMANHO];
+
+// Fills LN_T, then LN_BANDA from it.
 void inicia_ln();
 // "logstats on": clears the sums, count and minima and starts gathering.
 void estat_reinicia();

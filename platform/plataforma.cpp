@@ -150,8 +150,10 @@ bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id) {
 
 void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
 
-void dorme_ms(int ms) {
-    timespec ts{ms / 1000, long(ms % 1000) * 1000000L};
+void dorme_ms(int ms) { dorme_us(ms * 1000); }
+
+void dorme_us(int us) {
+    timespec ts{us / 1000000, long(us % 1000000) * 1000L};
     while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
     }
 }

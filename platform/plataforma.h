@@ -22,3 +22,4 @@ bool cria_thread(void (*funcao)(void*), void* arg);
 bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
 void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);
+void dorme_us(int us);

@@ -77,6 +77,15 @@ inline bool emr_sonda_aplica(const No& no, bool impar, bool emr_c) {
     return impar && emr_c && no.janela_nula && !no.xeque && no.prof > 3 && no.ply + 1 >= EMR_INICIO;
 }
 
+// A move skipped by a pruning rule with a bound on its score: the best score rises to the bound,
+// with no best move.
+inline void salta_com(int limite, int& melhor, Lance& melhor_l) {
+    if (limite > melhor) {
+        melhor = limite;
+        melhor_l = 0;
+    }
+}
+
 // Late move reduction of a late quiet move (the caller adds: it gives no check).
 inline bool lmr_aplica(const No& no, int legais, bool tardio) {
     return USA_LMR && no.prof > 2 && legais > 3 && tardio && !no.xeque;
@@ -231,14 +240,6 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     Lance quietos[256];
     int n_quietos = 0;
     Posicao filho;
-    // A move skipped by a pruning rule with a bound on its score: the best score rises to the
-    // bound, with no best move.
-    auto salta_com = [&](int limite) {
-        if (limite > melhor) {
-            melhor = limite;
-            melhor_l = 0;
-        }
-    };
 
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
@@ -290,7 +291,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         // 16.6 Futility and move-count pruning of late quiet moves.
         if ((futil || lmp) && legais > 1 && tardio && !da_xeque()) {
             if (futil) {
-                salta_com(base);
+                salta_com(base, melhor, melhor_l);
                 continue;
             }
             if (legais > lmp_max) continue;
@@ -303,13 +304,13 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (vertical_aplica(no, legais, alfa)) {
             const int M = -material_lado(filho);
             if (prof == 1 && M <= alfa - 10 * QuarnEval::piecesac) {
-                salta_com(M);
+                salta_com(M, melhor, melhor_l);
                 continue;
             }
             // The margin option is not clamped: compare in 64 bits so that no value overflows.
             if (std::int64_t(M) <= std::int64_t(alfa) - VMARGEM) {
                 if (quieto && !da_xeque()) {
-                    salta_com(M);
+                    salta_com(M, melhor, melhor_l);
                     continue;
                 }
                 if (prof == 3) {

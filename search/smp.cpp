@@ -6,6 +6,7 @@
 #include "search/controlo.h"
 #include "search/entrada.h"
 #include "search/pesquisa.h"
+#include "search/tempo.h"
 #include "search/tt.h"
 
 Posicao raiz_partilhada;
@@ -76,9 +77,13 @@ Lance pensa_smp(const Posicao& raiz) {
         }
     }
 
+    // Under a clock of a few ms a whole ms of sleep would outlast the search itself.
+    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
+    const bool curto = duro >= 0 && duro < DURO_MINIMO;
     while (!acabou(fios[0])) {
         verifica_entrada();
-        dorme_ms(1);
+        if (curto) dorme_us(50);
+        else dorme_ms(1);
     }
 
     parar.store(true, std::memory_order_relaxed);

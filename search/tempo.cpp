@@ -12,9 +12,6 @@ constexpr std::int64_t TEMPO_MAX = std::int64_t(1) << 40;
 
 std::int64_t limita(std::int64_t v) { return std::clamp(v, -TEMPO_MAX, TEMPO_MAX); }
 
-// The formula's floor for the hard limit; a clock no longer than this gets limits inside it.
-constexpr std::int64_t DURO_MINIMO = 10;
-
 // The principal worker's last counted iteration, as publica_iteracao left it.
 std::atomic<std::int32_t> fator_publicado{100};
 std::atomic<bool> paragem_publicada{false};

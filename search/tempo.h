@@ -7,6 +7,9 @@
 // The clock's options are in search/ajustes.h.
 #include "search/ajustes.h"
 
+// The formula's floor for the hard limit; a clock no longer than this gets limits inside it.
+constexpr std::int64_t DURO_MINIMO = 10;
+
 // The opponent has more than twice our time: the dynamic factor may only shorten the soft limit.
 extern std::atomic<bool> tempo_apertado;
 

@@ -32,6 +32,11 @@ TEST(LnTabela, PontosDeReferencia) {
     EXPECT_EQ(LN_T[16385], std::log(16385.0f));
 }
 
+TEST(LnTabela, TabelaDaBandaIgualAInterpolacao) {
+    prepara_avaliacao();
+    for (int v = 0; v < LN_BANDA_TAMANHO; v++) ASSERT_EQ(LN_BANDA[v], ln_tabela(float(v) + 10.1f)) << v;
+}
+
 TEST(RazaoDif, Valores) {
     EXPECT_EQ(razao_dif(2.0f, 1.0f), 1.0f);
     EXPECT_EQ(razao_dif(1.0f, 2.0f), -1.0f);
