@@ -51,6 +51,7 @@ struct alignas(32) EntradaPilha {
     // Check status of the node here when its parent already knows it (-1: not known).
     std::int8_t xeque_dado;
 };
+static_assert(sizeof(EntradaPilha) == 32);
 
 struct Fio {
     std::int32_t id{};

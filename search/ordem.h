@@ -1,6 +1,11 @@
 #pragma once
 // Move ordering: the score bands, the simple ordering of the root and quiescence, and selection.
 // The searches read some bands back by value, so each band is named here once.
+#include <bit>
+#include <cstdint>
+#if defined(__AVX2__) || defined(__SSE4_1__)
+#include <immintrin.h>
+#endif
 #include "board/posicao.h"
 
 // Interior-node scores, highest first.
@@ -25,15 +30,76 @@ constexpr bool captura_perdedora(int s) { return s >= ORDEM_PERDEDORA && s < ORD
 int pontua_simples(const Posicao& pos, Lance l);
 // pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
 void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
+#ifdef __AVX2__
+// Scores i..n-1 eight at a time: the best score, then its first place. The last group is read
+// with a masked load, so nothing past the list's end is read.
+inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    auto resto = [&](int j) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n - j), lanes); };
+    const __m256i minimo = _mm256_set1_epi32(INT32_MIN);
+    __m256i v = minimo;
+    int j = i;
+    for (; j + 8 <= n; j += 8) v = _mm256_max_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pontos + j)));
+    if (j < n) {
+        const __m256i r = resto(j);
+        v = _mm256_max_epi32(v, _mm256_blendv_epi8(minimo, _mm256_maskload_epi32(pontos + j, r), r));
+    }
+    __m128i h = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0x4E));
+    h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0xB1));
+    m = _mm_cvtsi128_si32(h);
+    const __m256i alvo = _mm256_set1_epi32(m);
+    for (j = i;; j += 8) {
+        const __m256i x = j + 8 <= n ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pontos + j))
+                                     : _mm256_maskload_epi32(pontos + j, resto(j));
+        unsigned iguais = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(x, alvo))));
+        if (j + 8 > n) iguais &= (1u << (n - j)) - 1;
+        if (iguais) {
+            b = j + std::countr_zero(iguais);
+            return;
+        }
+    }
+}
+#elif defined(__SSE4_1__)
+// The same four at a time; the last few scores, which fill no group, one by one.
+inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
+    __m128i v = _mm_set1_epi32(INT32_MIN);
+    int j = i;
+    for (; j + 4 <= n; j += 4) v = _mm_max_epi32(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j)));
+    v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0x4E));
+    v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0xB1));
+    m = _mm_cvtsi128_si32(v);
+    for (; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
+    const __m128i alvo = _mm_set1_epi32(m);
+    for (j = i; j + 4 <= n; j += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j));
+        const unsigned iguais = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, alvo))));
+        if (iguais) {
+            b = j + std::countr_zero(iguais);
+            return;
+        }
+    }
+    while (pontos[j] != m) j++;
+    b = j;
+}
+#endif
+
 // Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
 inline void seleciona(ListaLances& lista, int* pontos, int i) {
-    // The best score and its first place in one loop without branches.
     const int n = lista.n;
     int m = pontos[i], b = i;
-    for (int j = i + 1; j < n; j++) {
-        const bool maior = pontos[j] > m;
-        m = maior ? pontos[j] : m;
-        b = maior ? j : b;
+#if defined(__AVX2__) || defined(__SSE4_1__)
+    if (n - i > 8) {
+        melhor_e_lugar(pontos, i, n, m, b);
+    } else
+#endif
+    {
+        // The best score and its first place in one loop without branches.
+        for (int j = i + 1; j < n; j++) {
+            const bool maior = pontos[j] > m;
+            m = maior ? pontos[j] : m;
+            b = maior ? j : b;
+        }
     }
     if (b == i) return;
     const unsigned l = lista.lances[i];

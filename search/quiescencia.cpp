@@ -9,11 +9,13 @@
 #include "search/tt.h"
 
 int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
+    // 1-4. Count the node, stop, selective depth, the ply limit.
     conta_no();
     if (parar.load(std::memory_order_relaxed)) return 0;
     if (ply > prof_sel) prof_sel = ply;
     if (ply > PLY_MAXIMO) return avalia(pos);
 
+    // 5. In check every evasion, no standing pat; else stand pat and the captures.
     const bool xeque = pos.em_xeque();
     ListaLances lista;
     lista.n = 0;
@@ -31,6 +33,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
         if (e > alfa) alfa = e;
     }
 
+    // 6-7. The moves by the simple ordering; losing captures skipped where the side rule allows.
     int pontos[256];
     pontua_simples_lista(pos, lista, pontos);
     const bool poda_see = USA_SEE && !xeque && lado_permite(SEE_LADO, ply);
@@ -51,6 +54,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
             alfa = v;
         }
     }
+    // 8. Mated.
     if (xeque && legais == 0) return ply - VALOR_MATE;
     return melhor;
 }

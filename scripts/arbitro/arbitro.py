@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Match runner: plays two UCI engines against each other from a list of openings, each
 opening with both colours, keeping the clocks itself (base + increment, Fischer) and refereeing
-every move with the rules module beside it.
+every move with the rules module beside it. The soak (scripts/soak) plays through it, and any
+other match can: everything is on the command line below, and the results are files.
 
     scripts/arbitro/arbitro.py --engine kelto=build/kelto --engine sf=/usr/games/stockfish \\
         --option kelto:Threads=4 --each Hash=64 --ponder kelto --ponder sf \\
@@ -458,7 +459,7 @@ def resumo(cfg, partidas):
 
 def parse_args(argv):
     ap = argparse.ArgumentParser(
-        description="Plays a match between two UCI engines, refereeing the rules and the clocks.",
+        description=__doc__,
         epilog="The first --engine is the one whose W-D-L and Elo difference are reported. "
                "Example: %(prog)s --engine a=./build/kelto --engine b=/usr/games/stockfish "
                "--option b:Threads=1 --tc 10+0.1 --games 100 --concurrency 4 --out build/match",
@@ -490,10 +491,10 @@ def parse_args(argv):
     if len(a.engine) != 2:
         ap.error("give exactly two --engine")
     engines = []
-    for spec in a.engine:
-        nome, _, cmd = spec.partition("=")
+    for definicao in a.engine:
+        nome, _, cmd = definicao.partition("=")
         if not nome or not cmd:
-            ap.error("--engine wants NAME=COMMAND, not %r" % spec)
+            ap.error("--engine wants NAME=COMMAND, not %r" % definicao)
         engines.append({"name": nome, "cmd": shlex.split(cmd), "options": [], "ponder": False})
     if engines[0]["name"] == engines[1]["name"]:
         ap.error("the two engines need different names")

@@ -15,13 +15,13 @@ FINAL = "fen 4k3/8/8/8/8/8/8/R3K3 w - - 0 1"   # short games: ends by repetition
 INICIO = "e2e4 e7e5"
 
 
-def corre(falha_b, abertura=INICIO, tc="2+0.05", ponder=(), extra_b=()):
+def corre(falha_b, abertura=INICIO, tc="2+0.05", ponder=(), extra_b=(), falha_a="none"):
     """Plays a pair of games, sound engine 'a' against 'b' with the fault; returns the summary."""
     with tempfile.TemporaryDirectory() as pasta:
         aberturas = os.path.join(pasta, "aberturas.txt")
         with open(aberturas, "w") as f:
             f.write(abertura + "\n")
-        cmd_a = "%s %s %s none" % (sys.executable, FALSO, ARBITRO)
+        cmd_a = "%s %s %s %s" % (sys.executable, FALSO, ARBITRO, falha_a)
         cmd_b = " ".join([sys.executable, FALSO, ARBITRO, falha_b] + list(extra_b))
         args = [sys.executable, os.path.join(ARBITRO, "arbitro.py"), "--engine", "a=" + cmd_a,
                 "--engine", "b=" + cmd_b, "--tc", tc, "--margin", "20", "--games", "2",
@@ -124,7 +124,9 @@ class Ponder(unittest.TestCase):
             self.assertIn("ponderhit", {t["mode"] for t in jogo["times"] if t["engine"] == "b"})
 
     def test_bestmove_antecipado(self):
-        s = corre("early", FINAL, "2+0.05", ponder=("b",))
+        # The sound side takes its time, so b's early answer surely comes before the ponderhit
+        # even on a loaded machine.
+        s = corre("early", INICIO, "5+0.1", ponder=("b",), falha_a="slow")
         for jogo in s["games"]:
             self.assertTrue(any(t.get("early") for t in jogo["times"] if t["engine"] == "b"))
 
