@@ -670,7 +670,8 @@ struct CasoBusca {
 };
 
 const CasoBusca CASOS_BUSCA[] = {
-    {"", "setoption name Threads value 2", 0, 6},
+    // Deep enough that the second thread surely runs before the first one ends, on a loaded machine too.
+    {"", "setoption name Threads value 2", 0, 9},
     {"", "setoption name Null move value false", 0, 7},
     {"", "setoption name Turbo search value false", 0, 10},
     {"", "setoption name Turbo exact value true", 2, 8},
