@@ -39,6 +39,10 @@ extern int TURBO_DPROF;     // "Turbo stages depth"
 extern bool TURBO_EXATO;    // "Turbo exact"
 extern int MULTI_PV;        // "MultiPV": root lines searched to exact scores and reported
 
+// Limited strength (search/nivel.h).
+extern bool LIMITA_FORCA;  // "UCI_LimitStrength"
+extern int ELO_ALVO;       // "UCI_Elo"
+
 // Pruning, reductions and extensions of the interior nodes.
 extern bool USA_RFP;          // "Reverse futility"
 extern int RFP_PROF;          // "RFP depth"

@@ -37,6 +37,12 @@ bool lanca_fio(Fio* f) {
 int escolhe_fio(int n) {
     int b = 0;
     if (!MELHOR_POR_PROF) return 0;
+    // "go mate N" ended by the principal worker's proof answers with that proof: a deeper helper
+    // may hold a longer mate, or none yet.
+    const Fio* p = fios[0];
+    if (mate_pedido > 0 && p->prof > 0 && p->melhor != 0 && p->valor > LIMIAR_MATE &&
+        lances_ate_mate(p->valor) <= mate_pedido)
+        return 0;
     for (int j = 1; j < n; j++) {
         const Fio* f = fios[j];
         const Fio* fb = fios[b];

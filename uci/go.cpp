@@ -10,6 +10,8 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/ajustes.h"
+#include "search/nivel.h"
 #include "search/smp.h"
 #include "search/tempo.h"
 #include "uci/diagnostico.h"
@@ -136,7 +138,14 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     // Searched until a mate that short is found, or another limit ends it.
     if (mate > 0) mate_pedido = std::min(mate, 63);
     nos_reservados.store(0, rlx);
-    limite_nos.store(std::uint64_t(nos), rlx);
+    std::uint64_t limite = std::uint64_t(nos);
+    // A limited strength spends its node budget, or less when "go nodes" asks for less.
+    const bool limitada = forca_limitada();
+    if (limitada) {
+        const std::uint64_t orcamento = nivel_de(ELO_ALVO).nos;
+        limite = limite ? std::min(limite, orcamento) : orcamento;
+    }
+    limite_nos.store(limite, rlx);
 
     t_inicio.store(agora_ms(), rlx);
     sair_depois = false;
@@ -176,12 +185,22 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     // An analyst sees the root's zone and evaluations in the engine pane.
     if (infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
-    const Lance melhor = pensa_smp(pos);
+    // Half the soft limit, up to a second, as a person who has seen the move still looks at it;
+    // none on a clock with no time to spare.
+    const std::int64_t suave = t_suave.load(rlx);
+    const std::int64_t pausa = limitada && !ponder && !infinito && suave >= 100 ? std::min<std::int64_t>(suave / 2, 1000) : 0;
+    // A limited strength searches the root lines it draws its move from.
+    const int multipv = MULTI_PV;
+    if (limitada) MULTI_PV = std::max(MULTI_PV, nivel_de(ELO_ALVO).linhas);
+    Lance melhor = pensa_smp(pos);
+    MULTI_PV = multipv;
+    if (limitada) melhor = lance_do_nivel(melhor, lance_ponder);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.
         escreve_linha("info " + nos_txt());
-        limite_nos.store(0, rlx);
     }
+    limite_nos.store(0, rlx);
+    if (pausa > 0 && !sair_depois) pausa_nivel(pausa);
 
     espera_fim_infinito();
     modo_ponder.store(false, rlx);

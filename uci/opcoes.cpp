@@ -9,6 +9,7 @@
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
 #include "search/ajustes.h"
+#include "search/nivel.h"
 #include "search/smp.h"
 #include "search/tt.h"
 
@@ -304,6 +305,10 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "Chess960: castling written as king takes rook"),
     numero("MultiPV", "1", 1, MAX_MULTIPV, &MULTI_PV, AMBOS,
            "Number of root lines searched to exact scores and reported, best first"),
+    verif("UCI_LimitStrength", "false", &LIMITA_FORCA,
+          "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
+    numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
+           "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
 };
 
 namespace {
@@ -437,6 +442,8 @@ constinit int QuarnEval::roque_v = padrao_int("Castle value");
 constinit bool QuarnEval::SEM_MOPUP = padrao_bool("Mop-up");
 constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 constinit int MULTI_PV = padrao_int("MultiPV");
+constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
+constinit int ELO_ALVO = padrao_int("UCI_Elo");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include "search/controlo.h"
 #include "search/fio.h"
 #include "search/smp.h"
 #include "search/tt.h"
@@ -10,6 +11,7 @@ struct Resultado {
     int prof, lances_vistos;
     Lance melhor;
     std::initializer_list<Lance> pv;
+    int valor = 0;
 };
 
 // Fills the result fields of the first workers as finished searches would leave them.
@@ -20,6 +22,7 @@ void prepara(std::initializer_list<Resultado> rs) {
         f->prof = 0;
         f->lances_vistos = 0;
         f->melhor = 0;
+        f->valor = 0;
         f->pv_raiz_n = 0;
     }
     for (const auto& r : rs) {
@@ -27,6 +30,7 @@ void prepara(std::initializer_list<Resultado> rs) {
         f->prof = r.prof;
         f->lances_vistos = r.lances_vistos;
         f->melhor = r.melhor;
+        f->valor = r.valor;
         for (Lance l : r.pv) f->pv_raiz[f->pv_raiz_n++] = l;
     }
 }
@@ -40,30 +44,40 @@ TEST(Smp, EscolhaDoFio) {
     struct Caso {
         const char* nome;
         bool por_prof;
+        int mate;  // "go mate N", 0: none
         int n;
         std::initializer_list<Resultado> fios;
         int esperado;
     } casos[] = {
-        {"mais fundo ganha", true, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 1},
-        {"desligado: sempre o principal", false, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 0},
-        {"menos fundo perde", true, 2, {{12, 1, 100, {}}, {11, 30, 200, {}}}, 0},
-        {"mesma prof, mais lances vistos", true, 2, {{12, 3, 100, {}}, {12, 4, 200, {}}}, 1},
-        {"empate fica com o menor indice", true, 3, {{12, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 0},
-        {"empate entre secundarios", true, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 1},
-        {"secundario posterior com mais lances", true, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 5, 300, {}}}, 2},
-        {"sem lance nao conta", true, 2, {{11, 30, 100, {}}, {12, 30, 0, {}}}, 0},
-        {"sem iteracao nao conta", true, 2, {{0, 0, 100, {}}, {0, 30, 200, {}}}, 0},
-        {"principal sem iteracao", true, 2, {{0, 0, 100, {}}, {1, 20, 200, {}}}, 1},
-        {"fora dos n fios", true, 2, {{11, 30, 100, {}}, {11, 30, 200, {}}, {20, 30, 300, {}}}, 0},
+        {"mais fundo ganha", true, 0, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 1},
+        {"desligado: sempre o principal", false, 0, 2, {{11, 30, 100, {}}, {12, 1, 200, {}}}, 0},
+        {"menos fundo perde", true, 0, 2, {{12, 1, 100, {}}, {11, 30, 200, {}}}, 0},
+        {"mesma prof, mais lances vistos", true, 0, 2, {{12, 3, 100, {}}, {12, 4, 200, {}}}, 1},
+        {"empate fica com o menor indice", true, 0, 3, {{12, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 0},
+        {"empate entre secundarios", true, 0, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 3, 300, {}}}, 1},
+        {"secundario posterior com mais lances", true, 0, 3, {{11, 3, 100, {}}, {12, 3, 200, {}}, {12, 5, 300, {}}}, 2},
+        {"sem lance nao conta", true, 0, 2, {{11, 30, 100, {}}, {12, 30, 0, {}}}, 0},
+        {"sem iteracao nao conta", true, 0, 2, {{0, 0, 100, {}}, {0, 30, 200, {}}}, 0},
+        {"principal sem iteracao", true, 0, 2, {{0, 0, 100, {}}, {1, 20, 200, {}}}, 1},
+        {"fora dos n fios", true, 0, 2, {{11, 30, 100, {}}, {11, 30, 200, {}}, {20, 30, 300, {}}}, 0},
+        // Under "go mate 3" the principal's proof of a mate in 2 wins over a deeper helper's
+        // longer mate or plain score; without a proof within N, the deeper helper as always.
+        {"mate provado pelo principal", true, 3, 2, {{4, 30, 100, {}, VALOR_MATE - 3}, {9, 30, 200, {}, VALOR_MATE - 11}}, 0},
+        {"mate provado, secundario sem mate", true, 3, 2, {{4, 30, 100, {}, VALOR_MATE - 3}, {9, 30, 200, {}, 120}}, 0},
+        {"mate longo demais", true, 1, 2, {{4, 30, 100, {}, VALOR_MATE - 3}, {9, 30, 200, {}, 120}}, 1},
+        {"mate sem go mate", true, 0, 2, {{4, 30, 100, {}, VALOR_MATE - 3}, {9, 30, 200, {}, 120}}, 1},
     };
     const bool antes = MELHOR_POR_PROF;
+    const int mate_antes = mate_pedido;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         prepara(c.fios);
         MELHOR_POR_PROF = c.por_prof;
+        mate_pedido = c.mate;
         EXPECT_EQ(escolhe_fio(c.n), c.esperado);
     }
     MELHOR_POR_PROF = antes;
+    mate_pedido = mate_antes;
 }
 
 TEST(Smp, ResultadoEPonder) {

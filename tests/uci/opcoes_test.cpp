@@ -125,6 +125,8 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name Mop-up type check default true",
     "option name UCI_Chess960 type check default false",
     "option name MultiPV type spin default 1 min 1 max 256",
+    "option name UCI_LimitStrength type check default false",
+    "option name UCI_Elo type spin default 1350 min 1350 max 1975",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -296,6 +298,11 @@ const CasoOpcao CASOS[] = {
     {"setoption name MultiPV value 3", "MultiPV", 3},
     {"setoption name MultiPV value 0", "MultiPV", 1},
     {"setoption name MultiPV value 1000", "MultiPV", 256},
+    {"setoption name UCI_LimitStrength value true", "UCI_LimitStrength", 1},
+    {"setoption name UCI_LimitStrength value True", "UCI_LimitStrength", 0},
+    {"setoption name UCI_Elo value 1000", "UCI_Elo", 1350},
+    {"setoption name UCI_Elo value 1777", "UCI_Elo", 1777},
+    {"setoption name UCI_Elo value 99999", "UCI_Elo", 1975},
     {"setoption name Personality value Romantic", "Personality", 'r'},
     {"setoption name Personality value Hyper-romantic", "Personality", 'h'},
     {"setoption name Personality value dynamic", "Personality", 'd'},
@@ -663,7 +670,8 @@ struct CasoBusca {
 };
 
 const CasoBusca CASOS_BUSCA[] = {
-    {"", "setoption name Threads value 2", 0, 6},
+    // Deep enough that the second thread surely runs before the first one ends, on a loaded machine too.
+    {"", "setoption name Threads value 2", 0, 9},
     {"", "setoption name Null move value false", 0, 7},
     {"", "setoption name Turbo search value false", 0, 10},
     {"", "setoption name Turbo exact value true", 2, 8},
