@@ -10,13 +10,13 @@ Usage: bench/relogio.py [curto|ponder|tudo] [--exe build/kelto] [--vezes R]
 """
 import argparse
 import os
-import selectors
 import statistics
-import subprocess
 import sys
 import time
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, AQUI)
+import compara  # noqa: E402  (the engine process as the comparison speaks to it)
 RAIZ = os.path.dirname(AQUI)
 
 # Out of the book anyway (OwnBook is switched off too); the second is the middlegame of a
@@ -29,44 +29,11 @@ POSICOES_CURTO = [
 POSICAO_PONDER = "startpos moves e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6"
 
 
-class Motor:
-    """One engine process spoken to over UCI."""
+class Motor(compara.Motor):
+    """One engine process spoken to over UCI, out of its book."""
 
     def __init__(self, exe):
-        self.p = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, bufsize=0)
-        self.sel = selectors.DefaultSelector()
-        self.sel.register(self.p.stdout, selectors.EVENT_READ)
-        self.resto = b""
-        self.manda("uci")
-        self.espera("uciok", 30)
-        self.manda("setoption name OwnBook value false")
-        self.pronto()
-
-    def manda(self, linha):
-        self.p.stdin.write((linha + "\n").encode())
-
-    def espera(self, inicio, limite):
-        """Lines read until one starts with `inicio`; that line is the last."""
-        fim = time.monotonic() + limite
-        linhas = []
-        while True:
-            while b"\n" in self.resto:
-                linha, self.resto = self.resto.split(b"\n", 1)
-                linhas.append(linha.decode(errors="replace").strip())
-                if linhas[-1].startswith(inicio):
-                    return linhas
-            falta = fim - time.monotonic()
-            if falta <= 0 or not self.sel.select(falta):
-                raise RuntimeError(f"no '{inicio}' within {limite} s")
-            bloco = os.read(self.p.stdout.fileno(), 65536)
-            if not bloco:
-                raise RuntimeError(f"engine ended before '{inicio}'")
-            self.resto += bloco
-
-    def pronto(self):
-        self.manda("isready")
-        self.espera("readyok", 60)
+        super().__init__(exe, [("OwnBook", "false")])
 
     def ms_ate_bestmove(self, go, limite=60):
         """Milliseconds from sending `go` to reading bestmove."""
@@ -74,14 +41,6 @@ class Motor:
         self.manda(go)
         self.espera("bestmove", limite)
         return (time.perf_counter() - t0) * 1000
-
-    def fecha(self):
-        try:
-            self.manda("quit")
-            self.p.wait(timeout=10)
-        except (OSError, subprocess.TimeoutExpired):
-            self.p.kill()
-            self.p.wait()
 
 
 def curto(exe, vezes):
