@@ -29,6 +29,12 @@ struct ListaLances {
     int n;
 };
 
+inline bool na_lista(const ListaLances& ll, Lance l) {
+    for (int i = 0; i < ll.n; i++)
+        if (ll.lances[i] == l) return true;
+    return false;
+}
+
 struct Posicao {
     u64 bb[12];
     u64 ocupacao[2];

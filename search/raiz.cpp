@@ -61,9 +61,7 @@ void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int mul
         ListaLances ll;
         ll.n = 0;
         gera_lances(a, ll, false);
-        bool ok = false;
-        for (int q = 0; q < ll.n && !ok; q++) ok = ll.lances[q] == m;
-        if (!ok) break;
+        if (!na_lista(ll, m)) break;
         executa_lance(a, b, m);
         if (!lance_legal(b)) break;
         s += ' ';
@@ -84,12 +82,6 @@ int linhas_raiz(const Fio& f, const LinhaRaiz*& linhas) {
 }
 
 namespace {
-
-bool na_lista(const ListaLances& ll, Lance l) {
-    for (int i = 0; i < ll.n; i++)
-        if (ll.lances[i] == l) return true;
-    return false;
-}
 
 // The root moves to search (the legal ones, or those of them that "go searchmoves" listed),
 // best first by the simple ordering, each with its Shashin level-1 value when the Kelto

@@ -54,12 +54,6 @@ bool palavra_go(const std::string& t) {
     return false;
 }
 
-bool na_lista(const ListaLances& ll, unsigned l) {
-    for (int i = 0; i < ll.n; i++)
-        if (ll.lances[i] == l) return true;
-    return false;
-}
-
 // " ponder <move>" when the ponder move reads back as the same legal move after `melhor`.
 std::string sufixo_ponder(const Posicao& pos, Lance melhor, Lance ponder) {
     if (melhor == 0 || ponder == 0) return {};
