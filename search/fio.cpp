@@ -62,7 +62,6 @@ void Fio::reinicia(const Posicao& raiz) {
     prof = 0;
     lances_vistos = 0;
     // A worker stopped before its first iteration must not hand back last search's line.
-    pv_raiz_n = 0;
     linhas_n = 0;
     // The path starts empty: no moves, killers or exclusions, no check status handed down.
     for (EntradaPilha& e : pilha) {

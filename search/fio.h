@@ -65,9 +65,7 @@ struct Fio {
     std::int32_t prof{};
     std::int32_t lances_vistos{};
     std::int32_t valor{};
-    Lance pv_raiz[MAX_PLY]{};
-    std::int32_t pv_raiz_n{};
-    // The root lines of that iteration, best first; linhas[0] is the move played.
+    // The root lines of that iteration, best first; linhas[0] is the move played and its line.
     LinhaRaiz linhas[MAX_MULTIPV]{};
     std::int32_t linhas_n{};
     Lance melhor{};

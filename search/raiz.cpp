@@ -264,8 +264,6 @@ Lance Fio::pensa(const Posicao& raiz) {
             prof = i;
             lances_vistos = it.vistos;
             valor = m.valor;
-            std::memcpy(pv_raiz, m.pv, sizeof(Lance) * m.pv_n);
-            pv_raiz_n = m.pv_n;
             for (int j = 0; j < it.n_linhas; j++) linhas[j] = it.linhas[j];
             linhas_n = it.n_linhas;
             if (principal) {

@@ -98,7 +98,7 @@ Lance pensa_smp(const Posicao& raiz) {
 
     const int b = escolhe_fio(n);
     const Fio* fb = fios[b];
-    if (b != 0 && fb->pv_raiz_n > 0)
+    if (b != 0 && fb->linhas_n > 0)
         fios[0]->mostra_linhas(raiz, fb->prof, fb->linhas, fb->linhas_n);
 
     return resultado_de(b, lance_ponder);
@@ -112,7 +112,8 @@ Lance resultado_de(int b, Lance& ponder) {
         resultado = f->melhor;
     }
     ponder = 0;
-    if (f->pv_raiz_n > 1 && f->pv_raiz[0] == resultado) ponder = f->pv_raiz[1];
+    const LinhaRaiz& l = f->linhas[0];
+    if (f->linhas_n > 0 && l.pv_n > 1 && l.pv[0] == resultado) ponder = l.pv[1];
     return resultado;
 }
 

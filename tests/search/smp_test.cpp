@@ -23,7 +23,7 @@ void prepara(std::initializer_list<Resultado> rs) {
         f->lances_vistos = 0;
         f->melhor = 0;
         f->valor = 0;
-        f->pv_raiz_n = 0;
+        f->linhas_n = 0;
     }
     for (const auto& r : rs) {
         Fio* f = fios[j++];
@@ -31,7 +31,10 @@ void prepara(std::initializer_list<Resultado> rs) {
         f->lances_vistos = r.lances_vistos;
         f->melhor = r.melhor;
         f->valor = r.valor;
-        for (Lance l : r.pv) f->pv_raiz[f->pv_raiz_n++] = l;
+        LinhaRaiz& linha = f->linhas[0];
+        linha.pv_n = 0;
+        for (Lance l : r.pv) linha.pv[linha.pv_n++] = l;
+        f->linhas_n = linha.pv_n > 0 ? 1 : 0;
     }
 }
 

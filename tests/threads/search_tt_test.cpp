@@ -88,7 +88,7 @@ TEST(PesquisaFios, QuatroFiosNaMesmaTabela) {
                 legal = lance_legal(filho);
             }
         EXPECT_TRUE(legal) << j;
-        EXPECT_EQ(fios[j]->pv_raiz[0], res[j]);
+        EXPECT_EQ(fios[j]->linhas[0].pv[0], res[j]);
     }
 }
 
