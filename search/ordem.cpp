@@ -1,5 +1,9 @@
 // Move ordering: scores, selection and the memories updated on a beta cutoff.
+#include <bit>
 #include <utility>
+#ifdef __AVX2__
+#include <immintrin.h>
+#endif
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "search/fio.h"
@@ -71,9 +75,107 @@ inline MemoriaNo memoria_no(const Fio& f, const Posicao& pos, int ply) {
 
 int Fio::pontua(const Posicao& pos, Lance l, int ply) const { return pontua_no(pos, l, memoria_no(*this, pos, ply)); }
 
+#ifdef __AVX2__
+namespace {
+// Per piece code (12 = empty): 10 x value, value / 100 and the value itself, as two halves of
+// eight for the in-register table lookups.
+struct TabelaPecas {
+    alignas(32) std::int32_t vit10[16], atq100[16], valor[16];
+};
+const TabelaPecas TP = [] {
+    TabelaPecas t{};
+    for (int c = 0; c < 12; c++) {
+        t.vit10[c] = 10 * VALOR[c % 6];
+        t.atq100[c] = VALOR[c % 6] / 100;
+        t.valor[c] = VALOR[c % 6];
+    }
+    return t;
+}();
+
+// t[code] for piece codes 0..15 held in eight lanes of each of two registers.
+inline __m256i por_peca(const std::int32_t* t, __m256i code) {
+    const __m256i lo = _mm256_permutevar8x32_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(t)), code);
+    const __m256i hi = _mm256_permutevar8x32_epi32(_mm256_load_si256(reinterpret_cast<const __m256i*>(t + 8)), code);
+    return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
+}
+
+// The scores of pontua_no eight moves at a time. Captures whose exchange must be tested get the
+// winning score here and are handed back in a mask for the exchange test.
+inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsigned* lances, int* pontos, int k) {
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i validos = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
+    const __m256i l = k >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lances))
+                             : _mm256_maskload_epi32(reinterpret_cast<const int*>(lances), validos);
+    const __m256i m63 = _mm256_set1_epi32(63), m3 = _mm256_set1_epi32(3), byte = _mm256_set1_epi32(0xFF);
+    const __m256i de = _mm256_and_si256(l, m63);
+    const __m256i para = _mm256_and_si256(_mm256_srli_epi32(l, 6), m63);
+    const __m256i tipo = _mm256_and_si256(_mm256_srli_epi32(l, 12), m3);
+    const __m256i promo = _mm256_and_si256(_mm256_srli_epi32(l, 14), m3);
+    // Four bytes read at each square: the record goes on past the board, and only the first counts.
+    const int* tab = reinterpret_cast<const int*>(pos.tabuleiro);
+    const __m256i alvo = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, para, validos, 1), byte);
+    const __m256i movida = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, de, validos, 1), byte);
+    const __m256i casa = _mm256_or_si256(_mm256_slli_epi32(de, 6), para);
+    __m256i h = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), &m.hist[0][0], casa, validos, 4);
+    auto igual = [&](Lance x) { return _mm256_cmpeq_epi32(l, _mm256_set1_epi32(int(x))); };
+    auto poe = [](__m256i a, int v, __m256i se) { return _mm256_blendv_epi8(a, _mm256_set1_epi32(v), se); };
+
+    // Quiet moves: history, under the countermove and the killers.
+    __m256i q = _mm256_min_epi32(h, _mm256_set1_epi32(ORDEM_HISTORIA));
+    q = poe(q, ORDEM_CONTRA, igual(m.cm));
+    q = poe(q, ORDEM_KILLER2, igual(m.k1));
+    q = poe(q, ORDEM_KILLER, igual(m.k0));
+
+    // Captures, promotions and en passant (-1: none of them).
+    const __m256i e_promo = _mm256_cmpeq_epi32(tipo, _mm256_set1_epi32(LANCE_PROMOCAO));
+    const __m256i e_ep = _mm256_cmpeq_epi32(tipo, _mm256_set1_epi32(LANCE_EP));
+    const __m256i e_roque = _mm256_cmpeq_epi32(tipo, _mm256_set1_epi32(LANCE_ROQUE));
+    const __m256i captura = _mm256_andnot_si256(_mm256_or_si256(e_roque, _mm256_cmpeq_epi32(alvo, _mm256_set1_epi32(VAZIO))),
+                                                _mm256_set1_epi32(-1));
+    const __m256i valor_promo = _mm256_permutevar8x32_epi32(
+        _mm256_setr_epi32(VALOR[1], VALOR[2], VALOR[3], VALOR[4], 0, 0, 0, 0), promo);
+    const __m256i cap = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(ORDEM_CAPTURA), por_peca(TP.vit10, alvo)),
+                                         por_peca(TP.atq100, movida));
+    const __m256i so_promo = _mm256_add_epi32(_mm256_set1_epi32(ORDEM_PROMOCAO), valor_promo);
+    __m256i t = _mm256_set1_epi32(-1);
+    t = _mm256_blendv_epi8(t, so_promo, e_promo);
+    t = _mm256_blendv_epi8(t, cap, _mm256_andnot_si256(e_promo, captura));
+    t = _mm256_blendv_epi8(t, _mm256_add_epi32(cap, so_promo), _mm256_and_si256(e_promo, captura));
+    t = poe(t, ORDEM_EP, e_ep);
+    __m256i s = _mm256_blendv_epi8(q, t, _mm256_cmpgt_epi32(t, _mm256_set1_epi32(-1)));
+
+    // The previous iteration's move, then the hash move, above everything.
+    const __m256i pv = m.tem_pv ? igual(m.pv) : _mm256_setzero_si256();
+    const __m256i tt = m.tt != 0 ? igual(m.tt) : _mm256_setzero_si256();
+    s = poe(s, ORDEM_PV, pv);
+    s = poe(s, ORDEM_TT, tt);
+    if (k >= 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(pontos), s);
+    else
+        _mm256_maskstore_epi32(pontos, validos, s);
+    if (!m.see) return 0;
+    const __m256i perde = _mm256_cmpgt_epi32(por_peca(TP.valor, movida), por_peca(TP.valor, alvo));
+    const __m256i testa = _mm256_andnot_si256(_mm256_or_si256(_mm256_or_si256(pv, tt), e_promo),
+                                              _mm256_and_si256(_mm256_and_si256(captura, perde), validos));
+    return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(testa)));
+}
+}  // namespace
+#endif
+
 void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
     const MemoriaNo m = memoria_no(*this, pos, ply);
+#ifdef __AVX2__
+    for (int j = 0; j < lista.n; j += 8) {
+        unsigned testa = pontua_oito(pos, m, lista.lances + j, pontos + j, lista.n - j);
+        while (testa) {
+            const int i = j + std::countr_zero(testa);
+            testa &= testa - 1;
+            if (see(pos, lista.lances[i]) < 0) pontos[i] = ORDEM_PERDEDORA + VALOR[pos.tabuleiro[lance_para(lista.lances[i])] % 6] / 10;
+        }
+    }
+#else
     for (int i = 0; i < lista.n; i++) pontos[i] = pontua_no(pos, lista.lances[i], m);
+#endif
 }
 
 int pontua_simples(const Posicao& pos, Lance l) {
