@@ -7,6 +7,7 @@ u64 zob_peca[12][64];
 u64 zob_vez;
 u64 zob_roque[64];
 u64 zob_ep[8];
+u64 zob_roque_mais1[65];
 u64 aleatorio_estado = 0x9E3779B97F4A7C15ULL;
 
 void inicia_zobrist() {
@@ -16,16 +17,10 @@ void inicia_zobrist() {
     zob_vez = aleatorio64();
     for (auto& z : zob_roque) z = aleatorio64();
     for (auto& z : zob_ep) z = aleatorio64();
+    zob_roque_mais1[0] = 0;
+    for (int r = 0; r < 64; r++) zob_roque_mais1[r + 1] = zob_roque[r];
 }
 
-u64 Posicao::chave() const {
-    u64 k = chave_pecas;
-    if (vez == 1) k ^= zob_vez;
-    if (ep >= 0) k ^= zob_ep[ep & 7];
-    for (int r : roque)
-        if (r >= 0) k ^= zob_roque[r];
-    return k;
-}
 
 bool Posicao::em_xeque() const {
     return casa_atacada(*this, casa_rei(*this, vez), 1 - vez, ocupacao[0] | ocupacao[1]);

@@ -64,7 +64,17 @@ extern u64 zob_peca[12][64];
 extern u64 zob_vez;
 extern u64 zob_roque[64];
 extern u64 zob_ep[8];
+// zob_roque shifted by one, with 0 first: a right of -1 (none) adds nothing without a branch.
+extern u64 zob_roque_mais1[65];
 extern u64 aleatorio_estado;
+
+// Called for every child in the search: no branch on the rights, which vary from node to node.
+inline u64 Posicao::chave() const {
+    u64 k = chave_pecas ^ (zob_vez & (u64(0) - u64(vez == 1)));
+    if (ep >= 0) k ^= zob_ep[ep & 7];
+    return k ^ zob_roque_mais1[roque[0] + 1] ^ zob_roque_mais1[roque[1] + 1] ^ zob_roque_mais1[roque[2] + 1] ^
+           zob_roque_mais1[roque[3] + 1];
+}
 
 // xorshift64*: advances a state and returns the next value.
 inline u64 xorshift_passo(u64& x) {
