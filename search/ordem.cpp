@@ -99,8 +99,10 @@ inline __m256i por_peca(const std::int32_t* t, __m256i code) {
     return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
 }
 
-// The scores of pontua_no eight moves at a time. Captures whose exchange must be tested get the
-// winning score here and are handed back in a mask for the exchange test.
+// The scores of pontua_no (MEMORIAS) or of pontua_simples eight moves at a time. Captures whose
+// exchange must be tested get the winning score here and are handed back in a mask for the
+// exchange test.
+template <bool MEMORIAS>
 inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsigned* lances, int* pontos, int k) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i validos = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
@@ -115,16 +117,19 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     const int* tab = reinterpret_cast<const int*>(pos.tabuleiro);
     const __m256i alvo = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, para, validos, 1), byte);
     const __m256i movida = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, de, validos, 1), byte);
-    const __m256i casa = _mm256_or_si256(_mm256_slli_epi32(de, 6), para);
-    __m256i h = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), &m.hist[0][0], casa, validos, 4);
     auto igual = [&](Lance x) { return _mm256_cmpeq_epi32(l, _mm256_set1_epi32(int(x))); };
     auto poe = [](__m256i a, int v, __m256i se) { return _mm256_blendv_epi8(a, _mm256_set1_epi32(v), se); };
 
-    // Quiet moves: history, under the countermove and the killers.
-    __m256i q = _mm256_min_epi32(h, _mm256_set1_epi32(ORDEM_HISTORIA));
-    q = poe(q, ORDEM_CONTRA, igual(m.cm));
-    q = poe(q, ORDEM_KILLER2, igual(m.k1));
-    q = poe(q, ORDEM_KILLER, igual(m.k0));
+    // Quiet moves: history, under the countermove and the killers (0 in the simple ordering).
+    __m256i q = _mm256_setzero_si256();
+    if constexpr (MEMORIAS) {
+        const __m256i casa = _mm256_or_si256(_mm256_slli_epi32(de, 6), para);
+        const __m256i h = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), &m.hist[0][0], casa, validos, 4);
+        q = _mm256_min_epi32(h, _mm256_set1_epi32(ORDEM_HISTORIA));
+        q = poe(q, ORDEM_CONTRA, igual(m.cm));
+        q = poe(q, ORDEM_KILLER2, igual(m.k1));
+        q = poe(q, ORDEM_KILLER, igual(m.k0));
+    }
 
     // Captures, promotions and en passant (-1: none of them).
     const __m256i e_promo = _mm256_cmpeq_epi32(tipo, _mm256_set1_epi32(LANCE_PROMOCAO));
@@ -145,10 +150,13 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     __m256i s = _mm256_blendv_epi8(q, t, _mm256_cmpgt_epi32(t, _mm256_set1_epi32(-1)));
 
     // The previous iteration's move, then the hash move, above everything.
-    const __m256i pv = m.tem_pv ? igual(m.pv) : _mm256_setzero_si256();
-    const __m256i tt = m.tt != 0 ? igual(m.tt) : _mm256_setzero_si256();
-    s = poe(s, ORDEM_PV, pv);
-    s = poe(s, ORDEM_TT, tt);
+    __m256i pv = _mm256_setzero_si256(), tt = _mm256_setzero_si256();
+    if constexpr (MEMORIAS) {
+        if (m.tem_pv) pv = igual(m.pv);
+        if (m.tt != 0) tt = igual(m.tt);
+        s = poe(s, ORDEM_PV, pv);
+        s = poe(s, ORDEM_TT, tt);
+    }
     if (k >= 8)
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(pontos), s);
     else
@@ -162,17 +170,27 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
 }  // namespace
 #endif
 
-void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
-    const MemoriaNo m = memoria_no(*this, pos, ply);
 #ifdef __AVX2__
+namespace {
+template <bool MEMORIAS>
+void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, const ListaLances& lista, int* pontos) {
     for (int j = 0; j < lista.n; j += 8) {
-        unsigned testa = pontua_oito(pos, m, lista.lances + j, pontos + j, lista.n - j);
+        unsigned testa = pontua_oito<MEMORIAS>(pos, m, lista.lances + j, pontos + j, lista.n - j);
         while (testa) {
             const int i = j + std::countr_zero(testa);
             testa &= testa - 1;
-            if (see(pos, lista.lances[i]) < 0) pontos[i] = ORDEM_PERDEDORA + VALOR[pos.tabuleiro[lance_para(lista.lances[i])] % 6] / 10;
+            const Lance l = lista.lances[i];
+            if (see(pos, l) < 0) pontos[i] = ORDEM_PERDEDORA + VALOR[pos.tabuleiro[lance_para(l)] % 6] / 10;
         }
     }
+}
+}  // namespace
+#endif
+
+void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
+    const MemoriaNo m = memoria_no(*this, pos, ply);
+#ifdef __AVX2__
+    pontua_lista_oito<true>(pos, m, lista, pontos);
 #else
     for (int i = 0; i < lista.n; i++) pontos[i] = pontua_no(pos, lista.lances[i], m);
 #endif
@@ -184,11 +202,17 @@ int pontua_simples(const Posicao& pos, Lance l) {
 }
 
 void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos) {
+#ifdef __AVX2__
+    MemoriaNo m{};
+    m.see = USA_SEE;
+    pontua_lista_oito<false>(pos, m, lista, pontos);
+#else
     const bool testa_see = USA_SEE;
     for (int i = 0; i < lista.n; i++) {
         const int s = pontua_tatico(pos, lista.lances[i], testa_see);
         pontos[i] = s < 0 ? 0 : s;
     }
+#endif
 }
 
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {

@@ -48,8 +48,8 @@ TEST(Selecao, ComoVarrimentoSimplesENadaAlemDoFim) {
         }
 }
 
-// Scoring a whole list (several moves at once at this level) gives each move the score it
-// gets alone, whatever the memories hold: hash, PV, killers and countermove among the list's
+// Scoring a whole list (several moves at once at this level), with the memories or in the
+// simple ordering, gives each move the score it gets alone, whatever the memories hold: hash, PV, killers and countermove among the list's
 // own moves, captures that lose or win, promotions, en passant, castling, and every length.
 TEST(Selecao, ListaPontuadaComoLanceALance) {
     prepara_valores();
@@ -97,6 +97,10 @@ TEST(Selecao, ListaPontuadaComoLanceALance) {
             fio->pontua_lista(pos, parte, pontos, ply);
             for (int i = 0; i < parte.n; i++)
                 ASSERT_EQ(pontos[i], fio->pontua(pos, parte.lances[i], ply)) << fen << " case " << caso << " move " << i;
+            // The simple ordering of the root and quiescence, without the memories.
+            pontua_simples_lista(pos, parte, pontos);
+            for (int i = 0; i < parte.n; i++)
+                ASSERT_EQ(pontos[i], pontua_simples(pos, parte.lances[i])) << fen << " case " << caso << " move " << i;
         }
     }
     USA_SEE = see;
