@@ -49,7 +49,12 @@ int see(const Posicao& pos, unsigned lance) {
         ganho[i + 1] = VS[no_alvo] - ganho[i];
         i++;
         occ &= ~bit(casa);
-        atacantes |= (ataques_bispo(para, occ) & bispos) | (ataques_torre(para, occ) & torres);
+        // Only the rays through the square left empty can open: a knight stands on none of the
+        // target's rays, a pawn or a bishop on a diagonal, a rook on a line.
+        if (kind != CAVALO) {
+            if (kind != TORRE) atacantes |= ataques_bispo(para, occ) & bispos;
+            if (kind >= TORRE) atacantes |= ataques_torre(para, occ) & torres;
+        }
         atacantes &= occ;
         no_alvo = kind;
     }

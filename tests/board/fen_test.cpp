@@ -179,6 +179,98 @@ TEST(See, Trocas) {
     }
 }
 
+// The exchange with every slider ray looked at again after each capture: the engine's version
+// looks again only along the rays the capturing piece stood on.
+int see_recalculando(const Posicao& pos, unsigned lance) {
+    static const int VS_REF[6] = {100, 320, 330, 500, 900, 20000};
+    const int tipo = lance_tipo(lance);
+    if (tipo == LANCE_ROQUE) return 0;
+    const int de = lance_de(lance), para = lance_para(lance);
+    u64 occ = (pos.ocupacao[0] | pos.ocupacao[1]) & ~bit(de);
+    int ganho[33];
+    int no_alvo = pos.tabuleiro[de] % 6;
+    ganho[0] = pos.tabuleiro[para] == VAZIO ? 0 : VS_REF[pos.tabuleiro[para] % 6];
+    if (tipo == LANCE_EP) {
+        ganho[0] = 100;
+        occ &= ~bit(pos.vez == 0 ? para - 8 : para + 8);
+    }
+    if (tipo == LANCE_PROMOCAO) {
+        no_alvo = lance_promo(lance) + 1;
+        ganho[0] += VS_REF[no_alvo] - 100;
+    }
+    const u64* bb = pos.bb;
+    const u64 diag = bb[BISPO] | bb[DAMA] | bb[6 + BISPO] | bb[6 + DAMA];
+    const u64 reta = bb[TORRE] | bb[DAMA] | bb[6 + TORRE] | bb[6 + DAMA];
+    auto atacantes = [&] {
+        return ((ataques_peao[1][para] & bb[PEAO]) | (ataques_peao[0][para] & bb[6 + PEAO]) |
+                (ataques_cavalo[para] & (bb[CAVALO] | bb[6 + CAVALO])) | (ataques_rei[para] & (bb[REI] | bb[6 + REI])) |
+                (ataques_bispo(para, occ) & diag) | (ataques_torre(para, occ) & reta)) &
+               occ;
+    };
+    int lado = pos.vez, i = 0;
+    while (i < 32) {
+        lado = 1 - lado;
+        const u64 meus = atacantes() & pos.ocupacao[lado];
+        if (!meus) break;
+        int t = PEAO;
+        while (!(meus & bb[lado * 6 + t])) t++;
+        ganho[i + 1] = VS_REF[no_alvo] - ganho[i];
+        i++;
+        occ &= ~bit(lsb(meus & bb[lado * 6 + t]));
+        no_alvo = t;
+    }
+    for (int k = i; k >= 1; k--)
+        if (ganho[k] >= -ganho[k - 1]) ganho[k - 1] = -ganho[k];
+    return ganho[0];
+}
+
+// Every capture and promotion along random games from crowded positions, where pieces stand
+// behind each other on the target's rays (batteries, x-rays behind pawns and kings).
+TEST(See, IgualAoRecalculoDeTodosOsRaios) {
+    garante_inicio();
+    const char* fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "2rq1rk1/pb1nbppp/1p2pn2/2pp4/2PP4/1PN1PN2/PB2BPPP/2RQ1RK1 w - - 0 11",
+        "r1bqr1k1/pp1n1pbp/2pp1np1/4p3/2PPP3/2N2NP1/PP3PBP/R1BQR1K1 w - - 0 10",
+        "3qk3/3r4/3r4/8/3Q4/3R4/3R4/3K4 w - - 0 1",
+        "4k3/8/8/3p4/4P3/5B2/6Q1/4K3 w - - 0 1",
+    };
+    std::uint64_t semente = 12345;
+    auto aleatorio = [&] {
+        semente ^= semente << 13;
+        semente ^= semente >> 7;
+        semente ^= semente << 17;
+        return semente;
+    };
+    int comparados = 0;
+    for (const char* fen : fens)
+        for (int jogo = 0; jogo < 60; jogo++) {
+            Posicao p;
+            ASSERT_TRUE(le_fen(p, fen));
+            for (int ply = 0; ply < 40; ply++) {
+                ListaLances capturas;
+                capturas.n = 0;
+                gera_lances(p, capturas, true);
+                for (int i = 0; i < capturas.n; i++, comparados++)
+                    ASSERT_EQ(see(p, capturas.lances[i]), see_recalculando(p, capturas.lances[i]))
+                        << fen << " game " << jogo << " ply " << ply << " move " << capturas.lances[i];
+                ListaLances todos;
+                todos.n = 0;
+                gera_lances(p, todos, false);
+                Posicao f;
+                int legal = -1;
+                for (int tentativa = 0; tentativa < 8 && legal < 0 && todos.n > 0; tentativa++) {
+                    const int k = int(aleatorio() % unsigned(todos.n));
+                    executa_lance(p, f, todos.lances[k]);
+                    if (lance_legal(f)) legal = k;
+                }
+                if (legal < 0) break;
+                p = f;
+            }
+        }
+    EXPECT_GT(comparados, 10000);  // the games did reach captures
+}
+
 TEST(See, MaterialInsuficiente) {
     garante_inicio();
     const std::pair<const char*, bool> casos[] = {
