@@ -2,6 +2,7 @@
 #pragma GCC optimize("fp-contract=off")
 #endif
 #include "eval/logaritmo.h"
+#include <cstring>
 #ifdef __AVX2__
 #include <immintrin.h>
 #endif
@@ -46,17 +47,17 @@ static void estat_minimo(std::atomic<double>& m, double v) {
 
 #ifdef __AVX2__
 namespace {
-// ln_r of eight values, the same operations lane by lane; false when a value lies outside the
-// table (or is NaN), which ln_r leaves to the library logarithm.
-inline bool ln_r8(__m256 x, __m256& r) {
-    const __m256 dentro = _mm256_and_ps(_mm256_cmp_ps(x, _mm256_set1_ps(1.0f), _CMP_GE_OQ),
-                                        _mm256_cmp_ps(x, _mm256_set1_ps(16384.0f), _CMP_LT_OQ));
-    if (_mm256_movemask_ps(dentro) != 0xFF) return false;
-    const __m256i i = _mm256_cvttps_epi32(x);
-    const __m256 frac = _mm256_sub_ps(x, _mm256_cvtepi32_ps(i));
-    const __m256 a = _mm256_i32gather_ps(LN_T, i, 4);
-    const __m256 b = _mm256_i32gather_ps(LN_T + 1, i, 4);
-    r = _mm256_add_ps(a, _mm256_mul_ps(frac, _mm256_sub_ps(b, a)));
+// ln_r of four values, the same operations lane by lane; false when a value lies outside the
+// table (or is NaN), which ln_r leaves to the library logarithm. Four lanes, not eight: on some
+// processors 256-bit floating-point work lowers the clock of the whole core.
+inline bool ln_r4(__m128 x, __m128& r) {
+    const __m128 dentro = _mm_and_ps(_mm_cmpge_ps(x, _mm_set1_ps(1.0f)), _mm_cmplt_ps(x, _mm_set1_ps(16384.0f)));
+    if (_mm_movemask_ps(dentro) != 0xF) return false;
+    const __m128i i = _mm_cvttps_epi32(x);
+    const __m128 frac = _mm_sub_ps(x, _mm_cvtepi32_ps(i));
+    const __m128 a = _mm_i32gather_ps(LN_T, i, 4);
+    const __m128 b = _mm_i32gather_ps(LN_T + 1, i, 4);
+    r = _mm_add_ps(a, _mm_mul_ps(frac, _mm_sub_ps(b, a)));
     return true;
 }
 
@@ -65,18 +66,18 @@ inline bool ln_r8(__m256 x, __m256& r) {
 inline bool parcelas(const float* w, const float* b, const float* w2, const float* b2, const float* peso,
                      float* parte) {
     static_assert(N_GRUPOS == 16);
-    __m256 lw[2], lb[2];
-    if (!ln_r8(_mm256_loadu_ps(w2), lw[0]) || !ln_r8(_mm256_loadu_ps(w2 + 8), lw[1]) ||
-        !ln_r8(_mm256_loadu_ps(b2), lb[0]) || !ln_r8(_mm256_loadu_ps(b2 + 8), lb[1]))
-        return false;
-    for (int h = 0; h < 2; h++) {
-        const int g = 8 * h;
-        const __m128i pen8 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(PENALIZA + g));
-        const __m256 sinal = _mm256_castsi256_ps(
-            _mm256_slli_epi32(_mm256_cmpgt_epi32(_mm256_cvtepu8_epi32(pen8), _mm256_setzero_si256()), 31));
-        const __m256 contrib = _mm256_mul_ps(_mm256_loadu_ps(peso + g), _mm256_sub_ps(lw[h], lb[h]));
-        const __m256 iguais = _mm256_cmp_ps(_mm256_loadu_ps(w + g), _mm256_loadu_ps(b + g), _CMP_EQ_OQ);
-        _mm256_storeu_ps(parte + g, _mm256_andnot_ps(iguais, _mm256_xor_ps(contrib, sinal)));
+    __m128 lw[4], lb[4];
+    for (int q = 0; q < 4; q++)
+        if (!ln_r4(_mm_loadu_ps(w2 + 4 * q), lw[q]) || !ln_r4(_mm_loadu_ps(b2 + 4 * q), lb[q])) return false;
+    for (int q = 0; q < 4; q++) {
+        const int g = 4 * q;
+        std::int32_t pen4;
+        std::memcpy(&pen4, PENALIZA + g, sizeof pen4);
+        const __m128 sinal = _mm_castsi128_ps(
+            _mm_slli_epi32(_mm_cmpgt_epi32(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(pen4)), _mm_setzero_si128()), 31));
+        const __m128 contrib = _mm_mul_ps(_mm_loadu_ps(peso + g), _mm_sub_ps(lw[q], lb[q]));
+        const __m128 iguais = _mm_cmpeq_ps(_mm_loadu_ps(w + g), _mm_loadu_ps(b + g));
+        _mm_storeu_ps(parte + g, _mm_andnot_ps(iguais, _mm_xor_ps(contrib, sinal)));
     }
     return true;
 }
