@@ -21,7 +21,6 @@ void inicia_zobrist() {
     for (int r = 0; r < 64; r++) zob_roque_mais1[r + 1] = zob_roque[r];
 }
 
-
 bool Posicao::em_xeque() const {
     return casa_atacada(*this, casa_rei(*this, vez), 1 - vez, ocupacao[0] | ocupacao[1]);
 }

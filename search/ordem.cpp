@@ -14,6 +14,9 @@ namespace {
 // A history entry above this halves both sides' tables.
 constexpr int HIST_TETO = 50000;
 
+// A capture the exchange evaluation found losing, by the value of its victim.
+constexpr int pontos_perdedora(int vitima) { return ORDEM_PERDEDORA + vitima / 10; }
+
 // Captures, en passant and promotions; `testa_see` demotes captures that lose material.
 // Returns -1 for a quiet move (normal move to an empty square, or castling).
 inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
@@ -26,7 +29,7 @@ inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
         const int atacante = VALOR[pos.tabuleiro[lance_de(l)] % 6];
         if (tipo == LANCE_PROMOCAO)
             return ORDEM_CAPTURA + 10 * vitima - atacante / 100 + ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
-        if (testa_see && atacante > vitima && see(pos, l) < 0) return ORDEM_PERDEDORA + vitima / 10;
+        if (testa_see && atacante > vitima && see(pos, l) < 0) return pontos_perdedora(vitima);
         return ORDEM_CAPTURA + 10 * vitima - atacante / 100;
     }
     if (tipo == LANCE_PROMOCAO) return ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
@@ -167,11 +170,7 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
                                               _mm256_and_si256(_mm256_and_si256(captura, perde), validos));
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(testa)));
 }
-}  // namespace
-#endif
 
-#ifdef __AVX2__
-namespace {
 template <bool MEMORIAS>
 void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, const ListaLances& lista, int* pontos) {
     for (int j = 0; j < lista.n; j += 8) {
@@ -180,7 +179,7 @@ void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, const ListaLances
             const int i = j + std::countr_zero(testa);
             testa &= testa - 1;
             const Lance l = lista.lances[i];
-            if (see(pos, l) < 0) pontos[i] = ORDEM_PERDEDORA + VALOR[pos.tabuleiro[lance_para(l)] % 6] / 10;
+            if (see(pos, l) < 0) pontos[i] = pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]);
         }
     }
 }
