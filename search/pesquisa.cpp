@@ -2,6 +2,7 @@
 #include "search/pesquisa.h"
 #include "board/jogo.h"
 #include "board/lances.h"
+#include "board/antevisao.h"
 #include "board/see.h"
 #include "eval/avaliacao.h"
 #include "eval/estilo.h"
@@ -240,6 +241,14 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     Lance quietos[256];
     int n_quietos = 0;
     Posicao filho;
+    // Moves told legal, illegal or free of check without being made: in check, where most moves
+    // are illegal, and for the late quiet moves that the pruning rules drop unsearched (only
+    // where the early-move-reduction test of a child cannot ask for the made move: it does below
+    // the odd plies at depth 5 and more).
+    const bool sem_fazer = (futil || lmp) && (impar || !(USA_EMR && emr_ativo && prof > 4));
+    Antevisao vista;
+    bool vista_pronta = xeque;
+    if (xeque) prepara_antevisao(pos, true, vista);
 
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
@@ -247,19 +256,47 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         seleciona(lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
+        // 16.6 ahead: a late quiet move that the futility or move-count rule would drop.
+        if (sem_fazer && legais >= 1 && lance_tipo(l) == LANCE_NORMAL && pontos[i] <= ORDEM_TATICA &&
+            pos.tabuleiro[lance_para(l)] == VAZIO && (futil || legais + 1 > lmp_max)) {
+            if (!vista_pronta) {
+                prepara_antevisao(pos, false, vista);
+                vista_pronta = true;
+            }
+            const int de = lance_de(l), para = lance_para(l);
+            if (!legal_antevisto(pos, vista, de, para)) continue;
+            if (!xeque_antevisto(vista, pos.tabuleiro[de] - 6 * pos.vez, de, para)) {
+                // What the made move would have left for the next child, then the same drop.
+                legais++;
+                filho_p.lance_em = l;
+                filho_p.peca_em = pos.tabuleiro[de];
+                filho_p.emr_cand = impar ? emr_c : 0;
+                filho_p.emr_visto = emr_v;
+                if (futil) salta_com(base, melhor, melhor_l);
+                continue;
+            }
+        }
+        const bool antevisto = xeque && lance_tipo(l) <= LANCE_PROMOCAO;
+        if (antevisto && !legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
         executa_lance(pos, filho, l);
-        if (!lance_legal(filho)) continue;
+        if (!antevisto && !lance_legal(filho)) continue;
         legais++;
         // 16.3-16.5 The child's castling bonus, key, move and piece; the move's kind.
         if (lance_tipo(l) == LANCE_ROQUE) filho.rocou[pos.vez] = std::int8_t(ply <= 15 ? 10 - ply / 2 : 2);
         chaves[k + 1] = filho.chave();
-        // Below depth 2 the children are leaves, which do not probe the table.
-        if (prof >= 2) tt_antecipa(chaves[k + 1]);
-        aval.antecipa(chaves[k + 1]);
-        filho_p.lance_em = l;
-        filho_p.peca_em = pos.tabuleiro[lance_de(l)];
+        // A late quiet move at a pruning node is most often dropped unsearched: its
+        // prefetches wait until it is kept, so they do not crowd the memory queue.
         const bool quieto = lance_quieto(pos, l);
         const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
+        const bool talvez_podado = (futil || lmp) && legais > 1 && tardio;
+        auto antecipa = [&] {
+            // Below depth 2 the children are leaves, which do not probe the table.
+            if (prof >= 2) tt_antecipa(chaves[k + 1]);
+            aval.antecipa(chaves[k + 1]);
+        };
+        if (!talvez_podado) antecipa();
+        filho_p.lance_em = l;
+        filho_p.peca_em = pos.tabuleiro[lance_de(l)];
         // Whether the move gives check, worked out only when a rule asks.
         int xeque_filho = -1;
         auto da_xeque = [&] {
@@ -296,6 +333,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             }
             if (legais > lmp_max) continue;
         }
+        if (talvez_podado) antecipa();
 
         int v = 0;
         bool avaliado = false;  // the move already has its score

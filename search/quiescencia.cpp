@@ -1,4 +1,5 @@
 // The two quiescence searches: classical (full evaluation, evasions in check) and material-only.
+#include "board/antevisao.h"
 #include "board/lances.h"
 #include "eval/avaliacao.h"
 #include "eval/kelto.h"
@@ -39,12 +40,17 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
     const bool poda_see = USA_SEE && !xeque && lado_permite(SEE_LADO, ply);
     int legais = 0;
     Posicao filho;
+    // In check most moves are illegal: told so without making them.
+    Antevisao vista;
+    if (xeque) prepara_antevisao(pos, true, vista);
     for (int i = 0; i < lista.n; i++) {
         seleciona(lista, pontos, i);
         if (poda_see && captura_perdedora(pontos[i])) continue;
         const Lance l = lista.lances[i];
+        const bool antevisto = xeque && lance_tipo(l) <= LANCE_PROMOCAO;
+        if (antevisto && !legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
         executa_lance(pos, filho, l);
-        if (!lance_legal(filho)) continue;
+        if (!antevisto && !lance_legal(filho)) continue;
         legais++;
         const int v = -quiescencia(filho, -beta, -alfa, ply + 1);
         if (parar.load(std::memory_order_relaxed)) return 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include "board/antevisao.h"
 #include "board/ataques.h"
 #include "board/fen.h"
 #include "board/lances.h"
@@ -80,12 +81,15 @@ void compara(const Posicao& a, const Posicao& b, const std::string& onde) {
 }
 
 // Every move of the tree to `prof` plies, made both ways and tested both ways.
-void percorre(const Posicao& pos, int prof, const std::string& caminho, long& lances, long& testados_sem_xeque) {
+void percorre(const Posicao& pos, int prof, const std::string& caminho, long& lances, long& testados_sem_xeque,
+              long& antevistos) {
     ListaLances l;
     l.n = 0;
     gera_lances(pos, l, false);
     const bool xeque = pos.em_xeque();
     const int rei = casa_rei(pos, pos.vez);
+    Antevisao vista;
+    prepara_antevisao(pos, xeque, vista);
     for (int i = 0; i < l.n; i++) {
         Posicao rapido, simples;
         executa_lance(pos, rapido, l.lances[i]);
@@ -100,13 +104,24 @@ void percorre(const Posicao& pos, int prof, const std::string& caminho, long& la
             ASSERT_EQ(legal, lance_legal_sem_xeque(rapido, rei)) << onde;
             testados_sem_xeque++;
         }
+        // Told without making the move: legality of normal moves and promotions, check of quiet ones.
+        const unsigned m = l.lances[i];
+        if (lance_tipo(m) <= LANCE_PROMOCAO) {
+            ASSERT_EQ(legal_antevisto(pos, vista, lance_de(m), lance_para(m)), legal) << onde;
+            antevistos++;
+            if (legal && lance_tipo(m) == LANCE_NORMAL && pos.tabuleiro[lance_para(m)] == VAZIO) {
+                ASSERT_EQ(xeque_antevisto(vista, pos.tabuleiro[lance_de(m)] % 6, lance_de(m), lance_para(m)),
+                          rapido.em_xeque())
+                    << onde;
+            }
+        }
         ASSERT_EQ(rapido.em_xeque(), !legal_simples([&] {
             Posicao q = rapido;  // the side to move's own king, seen as if the other side had moved
             q.vez = 1 - q.vez;
             return q;
         }())) << onde;
         lances++;
-        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances, testados_sem_xeque);
+        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances, testados_sem_xeque, antevistos);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -125,15 +140,19 @@ TEST(LanceReferencia, FazETestaComoAFormaSimples) {
         // Chess960 castling: king on b1 with the rook on a1, king on g1 with the rook on h1.
         {"rk5r/pppppppp/8/8/8/8/PPPPPPPP/RK5R w AHah - 0 1", 3},
         {"r5kr/pppppppp/8/8/8/8/PPPPPPPP/R5KR w AHah - 0 1", 3},
+        // Pins, blockers of discovered checks on both sides, checks by every kind of piece.
+        {"1k1r4/1p3b2/2n5/1B1N4/q2P4/2K1R3/1P3PP1/3Q4 w - - 0 1", 3},
+        {"4k3/3p4/2B1r3/8/1Q2N2b/8/3PK3/4R3 b - - 0 1", 3},
     };
     for (const auto& c : casos) {
         Posicao p;
-        le_fen(p, c.fen);
-        long lances = 0, testados_sem_xeque = 0;
-        percorre(p, c.prof, c.fen, lances, testados_sem_xeque);
+        ASSERT_TRUE(le_fen(p, c.fen)) << c.fen;
+        long lances = 0, testados_sem_xeque = 0, antevistos = 0;
+        percorre(p, c.prof, c.fen, lances, testados_sem_xeque, antevistos);
         if (HasFatalFailure()) return;
         EXPECT_GT(lances, 0) << c.fen;
         EXPECT_GT(testados_sem_xeque, 0) << c.fen;
+        EXPECT_GT(antevistos, 0) << c.fen;
     }
 }
 
