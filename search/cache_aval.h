@@ -7,23 +7,21 @@
 #include "board/posicao.h"
 #include "eval/tabela_peoes.h"
 
-struct EntradaAval {
-    u64 chave;
-    std::int32_t valor;
-    std::uint32_t geracao;  // the search that stored it; 0 is never current
-};
-static_assert(sizeof(EntradaAval) == 16);
+// One slot: the position key with its low 16 bits, which the slot's index already holds,
+// replaced by the value offset to be positive (static scores lie within +-30000). A slot of
+// zero is empty: no stored value has zero low bits.
+using EntradaAval = u64;
 
 class CacheAval {
 public:
-    static constexpr int BITS = 15;  // 512 KB per worker
+    static constexpr int BITS = 16;  // 512 KB per worker
 
     CacheAval() = default;
     CacheAval(const CacheAval&) = delete;
     CacheAval& operator=(const CacheAval&) = delete;
     ~CacheAval();
 
-    // Start of a search: allocates the table on first use and retires every entry.
+    // Start of a search: allocates the table on first use and empties it.
     void nova_pesquisa();
     // avalia_kelto(pos), from the table when this search has already scored pos.
     int kelto(const Posicao& pos);
@@ -34,6 +32,5 @@ public:
 
 private:
     EntradaAval* t_ = nullptr;
-    std::uint32_t geracao_ = 0;
     TabelaPeoes peoes_;
 };
