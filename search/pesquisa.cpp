@@ -248,6 +248,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     const bool sem_fazer = (futil || lmp) && (impar || !(USA_EMR && emr_ativo && prof > 4));
     Antevisao vista;
     bool vista_pronta = xeque;
+    Lance barreira = 0;  // a move left that such a drop cannot cover, until it comes up
     if (xeque) prepara_antevisao(pos, true, vista);
 
     // 16. Move loop.
@@ -256,6 +257,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         seleciona(lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
+        if (l == barreira) barreira = 0;
         // 16.6 ahead: a late quiet move that the futility or move-count rule would drop.
         if (sem_fazer && legais >= 1 && lance_tipo(l) == LANCE_NORMAL && pontos[i] <= ORDEM_TATICA &&
             pos.tabuleiro[lance_para(l)] == VAZIO && (futil || legais + 1 > lmp_max)) {
@@ -273,6 +275,30 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                 filho_p.emr_cand = impar ? emr_c : 0;
                 filho_p.emr_visto = emr_v;
                 if (futil) salta_com(base, melhor, melhor_l);
+                // When every move left is dropped the same way or illegal, none is searched
+                // whatever their order, and only the number of legal ones counts.
+                if (!barreira) {
+                    int mais = 0;
+                    for (int j = i + 1; j < lista.n; j++) {
+                        const Lance m = lista.lances[j];
+                        if (m == excl) continue;
+                        const int dm = lance_de(m), pm = lance_para(m);
+                        if (lance_tipo(m) != LANCE_NORMAL || pontos[j] > ORDEM_TATICA || pos.tabuleiro[pm] != VAZIO) {
+                            barreira = m;
+                            break;
+                        }
+                        if (!legal_antevisto(pos, vista, dm, pm)) continue;
+                        if (xeque_antevisto(vista, pos.tabuleiro[dm] - 6 * pos.vez, dm, pm)) {
+                            barreira = m;
+                            break;
+                        }
+                        mais++;
+                    }
+                    if (!barreira) {
+                        legais += mais;
+                        break;
+                    }
+                }
                 continue;
             }
         }
