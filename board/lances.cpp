@@ -27,6 +27,14 @@ inline void empurroes(ListaLances& l, u64 alvos, int passo, u64 promo_fila, bool
 
 inline void capturas_peao(const Posicao& p, ListaLances& l, u64 peoes, u64 opp, u64 promo_fila) {
     const int lado = p.vez;
+    // Only the pawns with something to take, still in square order: the two diagonal steps of
+    // all pawns at once tell which.
+    constexpr u64 COL_A = 0x0101010101010101ULL, COL_H = COL_A << 7;
+    const u64 com_alvo = lado == 0 ? (((opp & ~COL_H) >> 7) | ((opp & ~COL_A) >> 9))
+                                   : (((opp & ~COL_A) << 7) | ((opp & ~COL_H) << 9));
+    u64 com_ep = 0;
+    if (p.ep >= 0) com_ep = ataques_peao[1 - lado][p.ep];
+    peoes &= com_alvo | com_ep;
     while (peoes) {
         int de = pop_lsb(peoes);
         u64 ataques = ataques_peao[lado][de];
