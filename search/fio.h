@@ -106,6 +106,8 @@ struct Fio {
     int pontua(const Posicao& pos, Lance l, int ply) const;
     // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
     void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
+    // The same with the exchange tests deferred, for seleciona_adiada.
+    void pontua_lista_adiada(const Posicao& pos, ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
 
     // fio.cpp: start-of-search reset and key history load (root key at n_historico).

@@ -36,6 +36,16 @@ inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
     return -1;
 }
 
+#ifndef __AVX2__
+// Whether pontua_tatico would test this move's exchange (a capture by a dearer piece, not a
+// promotion).
+inline bool testaria_see(const Posicao& pos, Lance l) {
+    if (lance_tipo(l) != LANCE_NORMAL) return false;
+    const int alvo = pos.tabuleiro[lance_para(l)];
+    return alvo != VAZIO && VALOR[pos.tabuleiro[lance_de(l)] % 6] > VALOR[alvo % 6];
+}
+#endif
+
 // No move word has bits above 15: a countermove that matches nothing.
 constexpr Lance NENHUM = ~Lance(0);
 
@@ -171,15 +181,20 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(testa)));
 }
 
-template <bool MEMORIAS>
-void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, const ListaLances& lista, int* pontos) {
+// ADIA: the captures to test are marked SEE_ADIADA instead of tested.
+template <bool MEMORIAS, bool ADIA, class Lista>
+void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, Lista& lista, int* pontos) {
     for (int j = 0; j < lista.n; j += 8) {
         unsigned testa = pontua_oito<MEMORIAS>(pos, m, lista.lances + j, pontos + j, lista.n - j);
         while (testa) {
             const int i = j + std::countr_zero(testa);
             testa &= testa - 1;
-            const Lance l = lista.lances[i];
-            if (see(pos, l) < 0) pontos[i] = pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]);
+            if constexpr (ADIA) {
+                lista.lances[i] |= SEE_ADIADA;
+            } else {
+                const Lance l = lista.lances[i];
+                if (see(pos, l) < 0) pontos[i] = pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]);
+            }
         }
     }
 }
@@ -189,22 +204,56 @@ void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, const ListaLances
 void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
     const MemoriaNo m = memoria_no(*this, pos, ply);
 #ifdef __AVX2__
-    pontua_lista_oito<true>(pos, m, lista, pontos);
+    pontua_lista_oito<true, false>(pos, m, lista, pontos);
 #else
     for (int i = 0; i < lista.n; i++) pontos[i] = pontua_no(pos, lista.lances[i], m);
 #endif
 }
+
+void Fio::pontua_lista_adiada(const Posicao& pos, ListaLances& lista, int* pontos, int ply) const {
+    const MemoriaNo m = memoria_no(*this, pos, ply);
+#ifdef __AVX2__
+    pontua_lista_oito<true, true>(pos, m, lista, pontos);
+#else
+    MemoriaNo sem_see = m;
+    sem_see.see = false;
+    for (int i = 0; i < lista.n; i++) {
+        const Lance l = lista.lances[i];
+        pontos[i] = pontua_no(pos, l, sem_see);
+        if (m.see && l != m.tt && !(m.tem_pv && l == m.pv) && testaria_see(pos, l)) lista.lances[i] |= SEE_ADIADA;
+    }
+#endif
+}
+
+int pontos_perdedora_de(const Posicao& pos, Lance l) { return pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]); }
+bool troca_perde(const Posicao& pos, Lance l) { return see(pos, l) < 0; }
 
 int pontua_simples(const Posicao& pos, Lance l) {
     const int s = pontua_tatico(pos, l, USA_SEE);
     return s < 0 ? 0 : s;
 }
 
+void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos) {
+#ifdef __AVX2__
+    MemoriaNo m{};
+    m.see = USA_SEE;
+    pontua_lista_oito<false, true>(pos, m, lista, pontos);
+#else
+    const bool testa_see = USA_SEE;
+    for (int i = 0; i < lista.n; i++) {
+        const Lance l = lista.lances[i];
+        const int s = pontua_tatico(pos, l, false);
+        pontos[i] = s < 0 ? 0 : s;
+        if (testa_see && testaria_see(pos, l)) lista.lances[i] |= SEE_ADIADA;
+    }
+#endif
+}
+
 void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos) {
 #ifdef __AVX2__
     MemoriaNo m{};
     m.see = USA_SEE;
-    pontua_lista_oito<false>(pos, m, lista, pontos);
+    pontua_lista_oito<false, false>(pos, m, lista, pontos);
 #else
     const bool testa_see = USA_SEE;
     for (int i = 0; i < lista.n; i++) {

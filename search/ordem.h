@@ -30,6 +30,8 @@ constexpr bool captura_perdedora(int s) { return s >= ORDEM_PERDEDORA && s < ORD
 int pontua_simples(const Posicao& pos, Lance l);
 // pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
 void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
+// The same with the exchange tests deferred (SEE_ADIADA below), for seleciona_adiada.
+void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos);
 #ifdef __AVX2__
 // Scores i..n-1 eight at a time: the best score, then its first place. The last group is read
 // with a masked load, so nothing past the list's end is read.
@@ -84,29 +86,67 @@ inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
 }
 #endif
 
-// Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
-inline void seleciona(ListaLances& lista, int* pontos, int i) {
-    const int n = lista.n;
-    int m = pontos[i], b = i;
+// The best score among pontos[i..n-1] and its first place.
+inline void melhor(const int* pontos, int i, int n, int& m, int& b) {
+    m = pontos[i];
+    b = i;
 #if defined(__AVX2__) || defined(__SSE4_1__)
     if (n - i > 8) {
         melhor_e_lugar(pontos, i, n, m, b);
-    } else
-#endif
-    {
-        // The best score and its first place in one loop without branches.
-        for (int j = i + 1; j < n; j++) {
-            const bool maior = pontos[j] > m;
-            m = maior ? pontos[j] : m;
-            b = maior ? j : b;
-        }
+        return;
     }
+#endif
+    // The best score and its first place in one loop without branches.
+    for (int j = i + 1; j < n; j++) {
+        const bool maior = pontos[j] > m;
+        m = maior ? pontos[j] : m;
+        b = maior ? j : b;
+    }
+}
+
+inline void troca(ListaLances& lista, int* pontos, int i, int b, int m) {
     if (b == i) return;
     const unsigned l = lista.lances[i];
     lista.lances[i] = lista.lances[b];
     lista.lances[b] = l;
     pontos[b] = pontos[i];
     pontos[i] = m;
+}
+
+// Swaps the best-scored move among i..n-1 into place i (first of equal scores wins).
+inline void seleciona(ListaLances& lista, int* pontos, int i) {
+    int m, b;
+    melhor(pontos, i, lista.n, m, b);
+    troca(lista, pontos, i, b, m);
+}
+
+// A capture whose exchange test is still to come carries this bit in the list: scored as if it
+// won, it is tested only when it comes up as the best, which most never do before a cutoff.
+constexpr unsigned SEE_ADIADA = 1u << 31;
+
+// The losing score of a capture whose exchange test failed; `pos` knows its victim.
+int pontos_perdedora_de(const Posicao& pos, Lance l);
+bool troca_perde(const Posicao& pos, Lance l);
+
+// seleciona for a list scored with deferred exchange tests: the best move is tested before it
+// takes its place; a losing one drops to its losing score and the choice is made again. A test
+// only ever lowers a score, so the move chosen and every place in the list are those of
+// testing every capture first.
+inline void seleciona_adiada(const Posicao& pos, ListaLances& lista, int* pontos, int i) {
+    while (true) {
+        int m, b;
+        melhor(pontos, i, lista.n, m, b);
+        const unsigned l = lista.lances[b];
+        if (l & SEE_ADIADA) {
+            lista.lances[b] = l & ~SEE_ADIADA;
+            if (troca_perde(pos, l & ~SEE_ADIADA)) {
+                pontos[b] = pontos_perdedora_de(pos, l & ~SEE_ADIADA);
+                continue;
+            }
+        }
+        troca(lista, pontos, i, b, m);
+        return;
+    }
 }
 
 // Normal move to an empty square, or castling.

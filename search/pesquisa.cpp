@@ -220,7 +220,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     lista.n = 0;
     gera_lances(pos, lista, false);
     int pontos[256];
-    pontua_lista(pos, lista, pontos, ply);
+    pontua_lista_adiada(pos, lista, pontos, ply);
 
     bool futil = false;
     int base = 0;
@@ -254,7 +254,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
         // 16.1-16.2 The next move by score; the excluded and the illegal are skipped.
-        seleciona(lista, pontos, i);
+        seleciona_adiada(pos, lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
         if (l == barreira) barreira = 0;
@@ -280,7 +280,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                 if (!barreira) {
                     int mais = 0;
                     for (int j = i + 1; j < lista.n; j++) {
-                        const Lance m = lista.lances[j];
+                        const Lance m = lista.lances[j] & ~SEE_ADIADA;
                         if (m == excl) continue;
                         const int dm = lance_de(m), pm = lance_para(m);
                         if (lance_tipo(m) != LANCE_NORMAL || pontos[j] > ORDEM_TATICA || pos.tabuleiro[pm] != VAZIO) {

@@ -36,7 +36,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
 
     // 6-7. The moves by the simple ordering; losing captures skipped where the side rule allows.
     int pontos[256];
-    pontua_simples_lista(pos, lista, pontos);
+    pontua_simples_adiada(pos, lista, pontos);
     const bool poda_see = USA_SEE && !xeque && lado_permite(SEE_LADO, ply);
     int legais = 0;
     Posicao filho;
@@ -44,7 +44,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
     Antevisao vista;
     if (xeque) prepara_antevisao(pos, true, vista);
     for (int i = 0; i < lista.n; i++) {
-        seleciona(lista, pontos, i);
+        seleciona_adiada(pos, lista, pontos, i);
         if (poda_see && captura_perdedora(pontos[i])) continue;
         const Lance l = lista.lances[i];
         const bool antevisto = xeque && lance_tipo(l) <= LANCE_PROMOCAO;
@@ -80,11 +80,11 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
     int melhor = m;
 
     int pontos[256];
-    pontua_simples_lista(pos, lista, pontos);
+    pontua_simples_adiada(pos, lista, pontos);
     const bool poda_see = USA_SEE && lado_permite(SEE_LADO, ply);
     Posicao filho;
     for (int i = 0; i < lista.n; i++) {
-        seleciona(lista, pontos, i);
+        seleciona_adiada(pos, lista, pontos, i);
         if (poda_see && captura_perdedora(pontos[i])) continue;
         const Lance l = lista.lances[i];
         executa_lance(pos, filho, l);

@@ -2,6 +2,7 @@
 // it must pick what a plain scan picks, the first of the best scores left, and must never take
 // a score stored past the list's end.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <climits>
 #include <random>
 #include <utility>
@@ -66,6 +67,7 @@ TEST(Selecao, ListaPontuadaComoLanceALance) {
     std::mt19937 rng(5);
     auto fio = std::unique_ptr<Fio>(new Fio{});
     const bool see = USA_SEE, ordem = SEE_ORDEM, cm = USA_CM;
+    int adiadas = 0;
     for (const char* fen : fens) {
         Posicao pos;
         ASSERT_TRUE(le_fen(pos, fen)) << fen;
@@ -97,15 +99,47 @@ TEST(Selecao, ListaPontuadaComoLanceALance) {
             fio->pontua_lista(pos, parte, pontos, ply);
             for (int i = 0; i < parte.n; i++)
                 ASSERT_EQ(pontos[i], fio->pontua(pos, parte.lances[i], ply)) << fen << " case " << caso << " move " << i;
+            // With the exchange tests deferred to the selection: every move chosen in the same
+            // place with the same score as from the list scored in full.
+            auto mesma_escolha = [&](const int* completos, ListaLances adiada, int* adiados) {
+                ListaLances a = parte;
+                int pa[256];
+                std::copy(completos, completos + parte.n, pa);
+                for (int i = 0; i < parte.n; i++) {
+                    adiadas += (adiada.lances[i] & SEE_ADIADA) != 0;
+                    ASSERT_EQ(adiada.lances[i] & ~SEE_ADIADA, parte.lances[i]);
+                }
+                for (int i = 0; i < parte.n; i++) {
+                    seleciona(a, pa, i);
+                    seleciona_adiada(pos, adiada, adiados, i);
+                    ASSERT_EQ(adiada.lances[i], a.lances[i]) << fen << " case " << caso << " place " << i;
+                    ASSERT_EQ(adiados[i], pa[i]) << fen << " case " << caso << " place " << i;
+                }
+            };
+            {
+                ListaLances adiada = parte;
+                int adiados[256];
+                fio->pontua_lista_adiada(pos, adiada, adiados, ply);
+                mesma_escolha(pontos, adiada, adiados);
+                if (HasFatalFailure()) return;
+            }
             // The simple ordering of the root and quiescence, without the memories.
             pontua_simples_lista(pos, parte, pontos);
             for (int i = 0; i < parte.n; i++)
                 ASSERT_EQ(pontos[i], pontua_simples(pos, parte.lances[i])) << fen << " case " << caso << " move " << i;
+            {
+                ListaLances adiada = parte;
+                int adiados[256];
+                pontua_simples_adiada(pos, adiada, adiados);
+                mesma_escolha(pontos, adiada, adiados);
+                if (HasFatalFailure()) return;
+            }
         }
     }
     USA_SEE = see;
     SEE_ORDEM = ordem;
     USA_CM = cm;
+    EXPECT_GT(adiadas, 0) << "no exchange test was deferred";
 }
 
 }  // namespace
