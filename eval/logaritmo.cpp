@@ -10,13 +10,6 @@
 #include "eval/ln_rapido.h"
 
 float LN_T[LN_TAMANHO];
-#ifdef __AVX2__
-namespace {
-// Each whole i's table value with the step to the next, side by side: one 8-byte load gives
-// both. The step is the same float ln_r computes from the two entries.
-alignas(64) float LN_PAR[2 * (LN_TAMANHO - 1)];
-}  // namespace
-#endif
 float LN_BANDA[LN_BANDA_TAMANHO];
 const float LOG_DESVIO[N_GRUPOS] = {300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
 const float LOG_TIPICO[N_GRUPOS] = {25, 25, 15, 15, 10, 62, 15, 12, 15, 40, 10, 25, 15, 15, 12, 6};
@@ -32,12 +25,6 @@ void inicia_ln() {
     LN_T[1] = 0.0f;
     for (int i = 2; i < LN_TAMANHO; i++) LN_T[i] = std::log(float(i));
     for (int v = 0; v < LN_BANDA_TAMANHO; v++) LN_BANDA[v] = ln_r(float(v) + 10.1f);
-#ifdef __AVX2__
-    for (int i = 0; i + 1 < LN_TAMANHO; i++) {
-        LN_PAR[2 * i] = LN_T[i];
-        LN_PAR[2 * i + 1] = LN_T[i + 1] - LN_T[i];
-    }
-#endif
 }
 
 void estat_reinicia() {
@@ -68,13 +55,9 @@ inline bool ln_r4(__m128 x, __m128& r) {
     if (_mm_movemask_ps(dentro) != 0xF) return false;
     const __m128i i = _mm_cvttps_epi32(x);
     const __m128 frac = _mm_sub_ps(x, _mm_cvtepi32_ps(i));
-    // Four (value, step) pairs in one gather of 8-byte words, then the values and the steps apart.
-    const __m256i pares = _mm256_i32gather_epi64(reinterpret_cast<const long long*>(LN_PAR), i, 8);
-    const __m128 baixo = _mm_castsi128_ps(_mm256_castsi256_si128(pares));
-    const __m128 alto = _mm_castsi128_ps(_mm256_extracti128_si256(pares, 1));
-    const __m128 a = _mm_shuffle_ps(baixo, alto, _MM_SHUFFLE(2, 0, 2, 0));
-    const __m128 passo = _mm_shuffle_ps(baixo, alto, _MM_SHUFFLE(3, 1, 3, 1));
-    r = _mm_add_ps(a, _mm_mul_ps(frac, passo));
+    const __m128 a = _mm_i32gather_ps(LN_T, i, 4);
+    const __m128 b = _mm_i32gather_ps(LN_T + 1, i, 4);
+    r = _mm_add_ps(a, _mm_mul_ps(frac, _mm_sub_ps(b, a)));
     return true;
 }
 
