@@ -104,9 +104,9 @@ struct Fio {
 
     // ordem.cpp: move ordering with this worker's memories, and their update on a cutoff.
     int pontua(const Posicao& pos, Lance l, int ply) const;
-    // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list.
-    void pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const;
-    // The same with the exchange tests deferred, for seleciona_adiada.
+    // pontos[i] = pontua(pos, lista.lances[i], ply) for the whole list, except that the captures
+    // whose exchange pontua tests get their winning score and are marked SEE_ADIADA, for
+    // seleciona_adiada to test when they come up.
     void pontua_lista_adiada(const Posicao& pos, ListaLances& lista, int* pontos, int ply) const;
     void corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos);
 

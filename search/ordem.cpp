@@ -181,39 +181,24 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     return unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(testa)));
 }
 
-// ADIA: the captures to test are marked SEE_ADIADA instead of tested.
-template <bool MEMORIAS, bool ADIA, class Lista>
-void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, Lista& lista, int* pontos) {
+// The captures whose exchange is to be tested are marked SEE_ADIADA.
+template <bool MEMORIAS>
+void pontua_lista_oito(const Posicao& pos, const MemoriaNo& m, ListaLances& lista, int* pontos) {
     for (int j = 0; j < lista.n; j += 8) {
         unsigned testa = pontua_oito<MEMORIAS>(pos, m, lista.lances + j, pontos + j, lista.n - j);
         while (testa) {
-            const int i = j + std::countr_zero(testa);
+            lista.lances[j + std::countr_zero(testa)] |= SEE_ADIADA;
             testa &= testa - 1;
-            if constexpr (ADIA) {
-                lista.lances[i] |= SEE_ADIADA;
-            } else {
-                const Lance l = lista.lances[i];
-                if (see(pos, l) < 0) pontos[i] = pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]);
-            }
         }
     }
 }
 }  // namespace
 #endif
 
-void Fio::pontua_lista(const Posicao& pos, const ListaLances& lista, int* pontos, int ply) const {
-    const MemoriaNo m = memoria_no(*this, pos, ply);
-#ifdef __AVX2__
-    pontua_lista_oito<true, false>(pos, m, lista, pontos);
-#else
-    for (int i = 0; i < lista.n; i++) pontos[i] = pontua_no(pos, lista.lances[i], m);
-#endif
-}
-
 void Fio::pontua_lista_adiada(const Posicao& pos, ListaLances& lista, int* pontos, int ply) const {
     const MemoriaNo m = memoria_no(*this, pos, ply);
 #ifdef __AVX2__
-    pontua_lista_oito<true, true>(pos, m, lista, pontos);
+    pontua_lista_oito<true>(pos, m, lista, pontos);
 #else
     MemoriaNo sem_see = m;
     sem_see.see = false;
@@ -237,7 +222,7 @@ void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos) 
 #ifdef __AVX2__
     MemoriaNo m{};
     m.see = USA_SEE;
-    pontua_lista_oito<false, true>(pos, m, lista, pontos);
+    pontua_lista_oito<false>(pos, m, lista, pontos);
 #else
     const bool testa_see = USA_SEE;
     for (int i = 0; i < lista.n; i++) {
@@ -249,19 +234,6 @@ void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos) 
 #endif
 }
 
-void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos) {
-#ifdef __AVX2__
-    MemoriaNo m{};
-    m.see = USA_SEE;
-    pontua_lista_oito<false, false>(pos, m, lista, pontos);
-#else
-    const bool testa_see = USA_SEE;
-    for (int i = 0; i < lista.n; i++) {
-        const int s = pontua_tatico(pos, lista.lances[i], testa_see);
-        pontos[i] = s < 0 ? 0 : s;
-    }
-#endif
-}
 
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {
     if (!lance_quieto(pos, l)) return;

@@ -28,9 +28,8 @@ constexpr bool captura_perdedora(int s) { return s >= ORDEM_PERDEDORA && s < ORD
 
 // Ordering used at the root and in quiescence (no memory terms).
 int pontua_simples(const Posicao& pos, Lance l);
-// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list.
-void pontua_simples_lista(const Posicao& pos, const ListaLances& lista, int* pontos);
-// The same with the exchange tests deferred (SEE_ADIADA below), for seleciona_adiada.
+// pontos[i] = pontua_simples(pos, lista.lances[i]) for the whole list, with the exchange tests
+// deferred as in Fio::pontua_lista_adiada.
 void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos);
 #ifdef __AVX2__
 // Scores i..n-1 eight at a time: the best score, then its first place. The last group is read

@@ -50,7 +50,8 @@ TEST(Selecao, ComoVarrimentoSimplesENadaAlemDoFim) {
 }
 
 // Scoring a whole list (several moves at once at this level), with the memories or in the
-// simple ordering, gives each move the score it gets alone, whatever the memories hold: hash, PV, killers and countermove among the list's
+// simple ordering, then choosing from it, gives each move the score and the place it gets when
+// scored alone, whatever the memories hold: hash, PV, killers and countermove among the list's
 // own moves, captures that lose or win, promotions, en passant, castling, and every length.
 TEST(Selecao, ListaPontuadaComoLanceALance) {
     prepara_valores();
@@ -95,19 +96,22 @@ TEST(Selecao, ListaPontuadaComoLanceALance) {
             // Shorter lists too: every remainder of a group of eight.
             ListaLances parte = ll;
             parte.n = caso < 8 ? std::min(ll.n, caso + 1) : ll.n;
+            // Each move scored alone (its exchange tested at once), against the whole list scored
+            // with the exchange tests deferred to the selection: every move must be chosen in the
+            // same place with the same score, and a move left untested must have its own score.
             int pontos[256];
-            fio->pontua_lista(pos, parte, pontos, ply);
-            for (int i = 0; i < parte.n; i++)
-                ASSERT_EQ(pontos[i], fio->pontua(pos, parte.lances[i], ply)) << fen << " case " << caso << " move " << i;
-            // With the exchange tests deferred to the selection: every move chosen in the same
-            // place with the same score as from the list scored in full.
+            for (int i = 0; i < parte.n; i++) pontos[i] = fio->pontua(pos, parte.lances[i], ply);
             auto mesma_escolha = [&](const int* completos, ListaLances adiada, int* adiados) {
                 ListaLances a = parte;
                 int pa[256];
                 std::copy(completos, completos + parte.n, pa);
                 for (int i = 0; i < parte.n; i++) {
-                    adiadas += (adiada.lances[i] & SEE_ADIADA) != 0;
+                    const bool adiado = (adiada.lances[i] & SEE_ADIADA) != 0;
+                    adiadas += adiado;
                     ASSERT_EQ(adiada.lances[i] & ~SEE_ADIADA, parte.lances[i]);
+                    if (!adiado) {
+                        ASSERT_EQ(adiados[i], completos[i]) << fen << " case " << caso << " move " << i;
+                    }
                 }
                 for (int i = 0; i < parte.n; i++) {
                     seleciona(a, pa, i);
@@ -124,9 +128,7 @@ TEST(Selecao, ListaPontuadaComoLanceALance) {
                 if (HasFatalFailure()) return;
             }
             // The simple ordering of the root and quiescence, without the memories.
-            pontua_simples_lista(pos, parte, pontos);
-            for (int i = 0; i < parte.n; i++)
-                ASSERT_EQ(pontos[i], pontua_simples(pos, parte.lances[i])) << fen << " case " << caso << " move " << i;
+            for (int i = 0; i < parte.n; i++) pontos[i] = pontua_simples(pos, parte.lances[i]);
             {
                 ListaLances adiada = parte;
                 int adiados[256];

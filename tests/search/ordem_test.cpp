@@ -94,16 +94,28 @@ TEST(Ordem, PontuacaoComMemorias) {
     } casos[] = {{hash, 2000000}, {pv, 1000000}, {k0, 80000}, {k1, 70000}, {cm, 65000},
                  {h, 60000},      {h2, 1234},    {roque, 77}};
     for (const auto& c : casos) EXPECT_EQ(f->pontua(pos, c.l, ply), c.esperado) << lance_txt(pos, c.l);
-    // Scoring the whole list at once gives each move's own score, whatever the memories hold.
+    // Scoring the whole list at once gives each move its own score, whatever the memories hold,
+    // once the captures whose exchange test was deferred have had it.
+    auto testadas = [&](ListaLances& ll, int* pontos) {
+        for (int i = 0; i < ll.n; i++)
+            if (ll.lances[i] & SEE_ADIADA) {
+                ll.lances[i] &= ~SEE_ADIADA;
+                if (troca_perde(pos, ll.lances[i])) pontos[i] = pontos_perdedora_de(pos, ll.lances[i]);
+            }
+    };
     auto confere_lista = [&](int p) {
         ListaLances ll;
         ll.n = 0;
         gera_lances(pos, ll, false);
         int pontos[256];
-        f->pontua_lista(pos, ll, pontos, p);
+        ListaLances a = ll;
+        f->pontua_lista_adiada(pos, a, pontos, p);
+        testadas(a, pontos);
         for (int i = 0; i < ll.n; i++)
             EXPECT_EQ(pontos[i], f->pontua(pos, ll.lances[i], p)) << lance_txt(pos, ll.lances[i]);
-        pontua_simples_lista(pos, ll, pontos);
+        a = ll;
+        pontua_simples_adiada(pos, a, pontos);
+        testadas(a, pontos);
         for (int i = 0; i < ll.n; i++)
             EXPECT_EQ(pontos[i], pontua_simples(pos, ll.lances[i])) << lance_txt(pos, ll.lances[i]);
     };
