@@ -15,6 +15,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import threading
 import time
 
 AQUI = os.path.dirname(os.path.abspath(__file__))
@@ -118,9 +119,18 @@ def perft(exe, fen, prof):
 
 
 def arranque(exe):
+    # No timeout on the wait itself: with one, the end of the process is found by polling at
+    # growing intervals (up to 50 ms), which rounded a 32 ms start up to 65 ms. A timer kills
+    # a process that hangs instead.
     t0 = time.perf_counter()
-    subprocess.run([exe], input="isready\nquit\n", stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, text=True, timeout=60)
+    p = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.DEVNULL, text=True)
+    guarda = threading.Timer(60, p.kill)
+    guarda.start()
+    try:
+        p.communicate("isready\nquit\n")
+    finally:
+        guarda.cancel()
     return time.perf_counter() - t0
 
 
