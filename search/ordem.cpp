@@ -234,7 +234,6 @@ void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos) 
 #endif
 }
 
-
 void Fio::corte(const Posicao& pos, Lance l, int ply, int prof, const Lance* quietos, int n_quietos) {
     if (!lance_quieto(pos, l)) return;
     if (l != pilha[ply].killer[0]) {

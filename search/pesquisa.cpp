@@ -250,6 +250,17 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     bool vista_pronta = xeque;
     Lance barreira = 0;  // a move left that such a drop cannot cover, until it comes up
     if (xeque) prepara_antevisao(pos, true, vista);
+    // A late quiet normal move (castling aside), the kind such a drop can cover.
+    auto tardio_normal = [&](Lance m, int p) {
+        return lance_tipo(m) == LANCE_NORMAL && p <= ORDEM_TATICA && pos.tabuleiro[lance_para(m)] == VAZIO;
+    };
+    // Such a move, once the record is ready: illegal (-1), dropped (1), or to be made because it
+    // gives check (0).
+    auto sem_fazer_diz = [&](Lance m) {
+        const int de = lance_de(m), para = lance_para(m);
+        if (!legal_antevisto(pos, vista, de, para)) return -1;
+        return xeque_antevisto(vista, pos.tabuleiro[de] - 6 * pos.vez, de, para) ? 0 : 1;
+    };
 
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
@@ -259,19 +270,18 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (l == excl) continue;
         if (l == barreira) barreira = 0;
         // 16.6 ahead: a late quiet move that the futility or move-count rule would drop.
-        if (sem_fazer && legais >= 1 && lance_tipo(l) == LANCE_NORMAL && pontos[i] <= ORDEM_TATICA &&
-            pos.tabuleiro[lance_para(l)] == VAZIO && (futil || legais + 1 > lmp_max)) {
+        if (sem_fazer && legais >= 1 && tardio_normal(l, pontos[i]) && (futil || legais + 1 > lmp_max)) {
             if (!vista_pronta) {
                 prepara_antevisao(pos, false, vista);
                 vista_pronta = true;
             }
-            const int de = lance_de(l), para = lance_para(l);
-            if (!legal_antevisto(pos, vista, de, para)) continue;
-            if (!xeque_antevisto(vista, pos.tabuleiro[de] - 6 * pos.vez, de, para)) {
+            const int diz = sem_fazer_diz(l);
+            if (diz < 0) continue;
+            if (diz > 0) {
                 // What the made move would have left for the next child, then the same drop.
                 legais++;
                 filho_p.lance_em = l;
-                filho_p.peca_em = pos.tabuleiro[de];
+                filho_p.peca_em = pos.tabuleiro[lance_de(l)];
                 filho_p.emr_cand = impar ? emr_c : 0;
                 filho_p.emr_visto = emr_v;
                 if (futil) salta_com(base, melhor, melhor_l);
@@ -282,17 +292,12 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
                     for (int j = i + 1; j < lista.n; j++) {
                         const Lance m = lista.lances[j] & ~SEE_ADIADA;
                         if (m == excl) continue;
-                        const int dm = lance_de(m), pm = lance_para(m);
-                        if (lance_tipo(m) != LANCE_NORMAL || pontos[j] > ORDEM_TATICA || pos.tabuleiro[pm] != VAZIO) {
+                        const int d = tardio_normal(m, pontos[j]) ? sem_fazer_diz(m) : 0;
+                        if (d == 0) {
                             barreira = m;
                             break;
                         }
-                        if (!legal_antevisto(pos, vista, dm, pm)) continue;
-                        if (xeque_antevisto(vista, pos.tabuleiro[dm] - 6 * pos.vez, dm, pm)) {
-                            barreira = m;
-                            break;
-                        }
-                        mais++;
+                        mais += d > 0;
                     }
                     if (!barreira) {
                         legais += mais;
@@ -310,19 +315,13 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         // 16.3-16.5 The child's castling bonus, key, move and piece; the move's kind.
         if (lance_tipo(l) == LANCE_ROQUE) filho.rocou[pos.vez] = std::int8_t(ply <= 15 ? 10 - ply / 2 : 2);
         chaves[k + 1] = filho.chave();
-        // A late quiet move at a pruning node is most often dropped unsearched: its
-        // prefetches wait until it is kept, so they do not crowd the memory queue.
-        const bool quieto = lance_quieto(pos, l);
-        const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
-        const bool talvez_podado = (futil || lmp) && legais > 1 && tardio;
-        auto antecipa = [&] {
-            // Below depth 2 the children are leaves, which do not probe the table.
-            if (prof >= 2) tt_antecipa(chaves[k + 1]);
-            aval.antecipa(chaves[k + 1]);
-        };
-        if (!talvez_podado) antecipa();
+        // Below depth 2 the children are leaves, which do not probe the table.
+        if (prof >= 2) tt_antecipa(chaves[k + 1]);
+        aval.antecipa(chaves[k + 1]);
         filho_p.lance_em = l;
         filho_p.peca_em = pos.tabuleiro[lance_de(l)];
+        const bool quieto = lance_quieto(pos, l);
+        const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
         // Whether the move gives check, worked out only when a rule asks.
         int xeque_filho = -1;
         auto da_xeque = [&] {
@@ -359,7 +358,6 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             }
             if (legais > lmp_max) continue;
         }
-        if (talvez_podado) antecipa();
 
         int v = 0;
         bool avaliado = false;  // the move already has its score
