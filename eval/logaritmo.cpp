@@ -55,8 +55,12 @@ inline bool ln_r4(__m128 x, __m128& r) {
     if (_mm_movemask_ps(dentro) != 0xF) return false;
     const __m128i i = _mm_cvttps_epi32(x);
     const __m128 frac = _mm_sub_ps(x, _mm_cvtepi32_ps(i));
-    const __m128 a = _mm_i32gather_ps(LN_T, i, 4);
-    const __m128 b = _mm_i32gather_ps(LN_T + 1, i, 4);
+    // Plain loads: on some processors (Skylake servers among them) a gather costs far more
+    // than the four loads it stands for.
+    alignas(16) std::int32_t k[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(k), i);
+    const __m128 a = _mm_setr_ps(LN_T[k[0]], LN_T[k[1]], LN_T[k[2]], LN_T[k[3]]);
+    const __m128 b = _mm_setr_ps(LN_T[k[0] + 1], LN_T[k[1] + 1], LN_T[k[2] + 1], LN_T[k[3] + 1]);
     r = _mm_add_ps(a, _mm_mul_ps(frac, _mm_sub_ps(b, a)));
     return true;
 }

@@ -112,6 +112,15 @@ inline __m256i por_peca(const std::int32_t* t, __m256i code) {
     return _mm256_blendv_epi8(lo, hi, _mm256_cmpgt_epi32(code, _mm256_set1_epi32(7)));
 }
 
+// t[i] at the eight indices i, read one by one: the vector gather is slower than eight loads on
+// some processors. Lanes past the list hold index 0.
+template <class T>
+inline __m256i le8(const T* t, __m256i i) {
+    alignas(32) std::int32_t k[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(k), i);
+    return _mm256_setr_epi32(t[k[0]], t[k[1]], t[k[2]], t[k[3]], t[k[4]], t[k[5]], t[k[6]], t[k[7]]);
+}
+
 // The scores of pontua_no (MEMORIAS) or of pontua_simples eight moves at a time. Captures whose
 // exchange must be tested get the winning score here and are handed back in a mask for the
 // exchange test.
@@ -121,15 +130,13 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     const __m256i validos = _mm256_cmpgt_epi32(_mm256_set1_epi32(k), lanes);
     const __m256i l = k >= 8 ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(lances))
                              : _mm256_maskload_epi32(reinterpret_cast<const int*>(lances), validos);
-    const __m256i m63 = _mm256_set1_epi32(63), m3 = _mm256_set1_epi32(3), byte = _mm256_set1_epi32(0xFF);
+    const __m256i m63 = _mm256_set1_epi32(63), m3 = _mm256_set1_epi32(3);
     const __m256i de = _mm256_and_si256(l, m63);
     const __m256i para = _mm256_and_si256(_mm256_srli_epi32(l, 6), m63);
     const __m256i tipo = _mm256_and_si256(_mm256_srli_epi32(l, 12), m3);
     const __m256i promo = _mm256_and_si256(_mm256_srli_epi32(l, 14), m3);
-    // Four bytes read at each square: the record goes on past the board, and only the first counts.
-    const int* tab = reinterpret_cast<const int*>(pos.tabuleiro);
-    const __m256i alvo = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, para, validos, 1), byte);
-    const __m256i movida = _mm256_and_si256(_mm256_mask_i32gather_epi32(_mm256_setzero_si256(), tab, de, validos, 1), byte);
+    const __m256i alvo = le8(pos.tabuleiro, para);
+    const __m256i movida = le8(pos.tabuleiro, de);
     auto igual = [&](Lance x) { return _mm256_cmpeq_epi32(l, _mm256_set1_epi32(int(x))); };
     auto poe = [](__m256i a, int v, __m256i se) { return _mm256_blendv_epi8(a, _mm256_set1_epi32(v), se); };
 
@@ -137,7 +144,7 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     __m256i q = _mm256_setzero_si256();
     if constexpr (MEMORIAS) {
         const __m256i casa = _mm256_or_si256(_mm256_slli_epi32(de, 6), para);
-        const __m256i h = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), &m.hist[0][0], casa, validos, 4);
+        const __m256i h = le8(&m.hist[0][0], casa);
         q = _mm256_min_epi32(h, _mm256_set1_epi32(ORDEM_HISTORIA));
         q = poe(q, ORDEM_CONTRA, igual(m.cm));
         q = poe(q, ORDEM_KILLER2, igual(m.k1));
