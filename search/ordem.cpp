@@ -121,6 +121,15 @@ inline __m256i le8(const T* t, __m256i i) {
     return _mm256_setr_epi32(t[k[0]], t[k[1]], t[k[2]], t[k[3]], t[k[4]], t[k[5]], t[k[6]], t[k[7]]);
 }
 
+// The byte at each of eight squares of a 64-byte board held in two registers.
+inline __m256i casa8(__m256i lo, __m256i hi, __m256i sq) {
+    const __m256i d = _mm256_srli_epi32(sq, 2);
+    const __m256i w = _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(lo, d), _mm256_permutevar8x32_epi32(hi, d),
+                                         _mm256_cmpgt_epi32(sq, _mm256_set1_epi32(31)));
+    const __m256i desloca = _mm256_slli_epi32(_mm256_and_si256(sq, _mm256_set1_epi32(3)), 3);
+    return _mm256_and_si256(_mm256_srlv_epi32(w, desloca), _mm256_set1_epi32(0xFF));
+}
+
 // The scores of pontua_no (MEMORIAS) or of pontua_simples eight moves at a time. Captures whose
 // exchange must be tested get the winning score here and are handed back in a mask for the
 // exchange test.
@@ -135,8 +144,10 @@ inline unsigned pontua_oito(const Posicao& pos, const MemoriaNo& m, const unsign
     const __m256i para = _mm256_and_si256(_mm256_srli_epi32(l, 6), m63);
     const __m256i tipo = _mm256_and_si256(_mm256_srli_epi32(l, 12), m3);
     const __m256i promo = _mm256_and_si256(_mm256_srli_epi32(l, 14), m3);
-    const __m256i alvo = le8(pos.tabuleiro, para);
-    const __m256i movida = le8(pos.tabuleiro, de);
+    const __m256i t0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pos.tabuleiro));
+    const __m256i t1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pos.tabuleiro + 32));
+    const __m256i alvo = casa8(t0, t1, para);
+    const __m256i movida = casa8(t0, t1, de);
     auto igual = [&](Lance x) { return _mm256_cmpeq_epi32(l, _mm256_set1_epi32(int(x))); };
     auto poe = [](__m256i a, int v, __m256i se) { return _mm256_blendv_epi8(a, _mm256_set1_epi32(v), se); };
 
