@@ -407,8 +407,10 @@ void rei(const ChavesKelto& ch, ContasKelto& ct, CorKelto& cor) {
 }  // namespace
 
 template <int c>
-void kelto_cor(const Posicao& pos, const ChavesKelto& ch, const u64 ataque_peoes[2], ContasKelto& ct,
+void kelto_cor(const Posicao& pos, const ChavesKelto& chaves, const u64 ataque_peoes[2], ContasKelto& ct,
                CorKelto& cor, const PeoesKelto& pe) {
+    // A local copy nothing else can reach: its switches stay in registers across the stores.
+    const ChavesKelto ch = chaves;
     prepara<c>(pos, ch, ataque_peoes, cor);
     peoes_com_tabela<c>(ch, ct, cor, pe, ataque_peoes);
     cavalos<c>(ch, ct, cor);
