@@ -32,34 +32,30 @@ int pontua_simples(const Posicao& pos, Lance l);
 // deferred as in Fio::pontua_lista_adiada.
 void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos);
 #ifdef __AVX2__
-// Scores i..n-1 eight at a time: the best score, then its first place. The last group is read
-// with a masked load, so nothing past the list's end is read.
+// Scores i..n-1 eight at a time: the best score, then its first place, in one pass over keys
+// score * 256 + (255 - place), whose maximum holds both (scores lie in [0, 2^23), places below
+// 256). The last group is read with a masked load, so nothing past the list's end is read.
 inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    auto resto = [&](int j) { return _mm256_cmpgt_epi32(_mm256_set1_epi32(n - j), lanes); };
-    const __m256i minimo = _mm256_set1_epi32(INT32_MIN);
-    __m256i v = minimo;
+    __m256i lugar = _mm256_sub_epi32(_mm256_set1_epi32(255 - i), lanes);
+    const __m256i oito = _mm256_set1_epi32(8);
+    auto chave = [&](__m256i p) { return _mm256_or_si256(_mm256_slli_epi32(p, 8), lugar); };
+    __m256i v = _mm256_set1_epi32(INT32_MIN);
     int j = i;
-    for (; j + 8 <= n; j += 8) v = _mm256_max_epi32(v, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pontos + j)));
+    for (; j + 8 <= n; j += 8) {
+        v = _mm256_max_epi32(v, chave(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(pontos + j))));
+        lugar = _mm256_sub_epi32(lugar, oito);
+    }
     if (j < n) {
-        const __m256i r = resto(j);
-        v = _mm256_max_epi32(v, _mm256_blendv_epi8(minimo, _mm256_maskload_epi32(pontos + j, r), r));
+        const __m256i r = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - j), lanes);
+        v = _mm256_max_epi32(v, _mm256_blendv_epi8(v, chave(_mm256_maskload_epi32(pontos + j, r)), r));
     }
     __m128i h = _mm_max_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
     h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0x4E));
     h = _mm_max_epi32(h, _mm_shuffle_epi32(h, 0xB1));
-    m = _mm_cvtsi128_si32(h);
-    const __m256i alvo = _mm256_set1_epi32(m);
-    for (j = i;; j += 8) {
-        const __m256i x = j + 8 <= n ? _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pontos + j))
-                                     : _mm256_maskload_epi32(pontos + j, resto(j));
-        unsigned iguais = unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(x, alvo))));
-        if (j + 8 > n) iguais &= (1u << (n - j)) - 1;
-        if (iguais) {
-            b = j + std::countr_zero(iguais);
-            return;
-        }
-    }
+    const int k = _mm_cvtsi128_si32(h);
+    m = k >> 8;
+    b = 255 - (k & 255);
 }
 #elif defined(__SSE4_1__)
 // The same four at a time; the last few scores, which fill no group, one by one.
