@@ -12,6 +12,5 @@ EntradaPeoes* TabelaPeoes::entrada(u64 brancos, u64 pretos) {
             return nullptr;
         }
     }
-    const u64 h = (brancos ^ (pretos * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL;
-    return &t_[h >> (64 - BITS)];
+    return &t_[indice(brancos, pretos)];
 }

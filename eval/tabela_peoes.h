@@ -1,6 +1,7 @@
 #pragma once
 // A table of the Kelto evaluation's pawn-structure sums, keyed by both colours' pawns. One
 // thread owns a table and hands it to the evaluation; a table is never shared.
+#include <cstddef>
 #include <cstdint>
 #include "board/posicao.h"
 
@@ -25,8 +26,15 @@ public:
 
     // The slot of these pawns; null when no memory could be had for the table.
     EntradaPeoes* entrada(u64 brancos, u64 pretos);
+    // Starts loading the slot of these pawns.
+    void antecipa(u64 brancos, u64 pretos) const {
+        if (t_) __builtin_prefetch(&t_[indice(brancos, pretos)]);
+    }
 
 private:
+    static std::size_t indice(u64 brancos, u64 pretos) {
+        return std::size_t(((brancos ^ (pretos * 0x9E3779B97F4A7C15ULL)) * 0xD6E8FEB86659FD93ULL) >> (64 - BITS));
+    }
     EntradaPeoes* t_ = nullptr;
     bool sem_memoria_ = false;
 };

@@ -25,9 +25,10 @@ public:
     void nova_pesquisa();
     // avalia_kelto(pos), from the table when this search has already scored pos.
     int kelto(const Posicao& pos);
-    // Starts loading the slot of a position about to be evaluated.
-    void antecipa(u64 chave) const {
+    // Starts loading the slots of a position about to be evaluated, its key given.
+    void antecipa(const Posicao& pos, u64 chave) const {
         if (t_) __builtin_prefetch(&t_[chave & ((u64(1) << BITS) - 1)]);
+        peoes_.antecipa(pos.bb[PEAO], pos.bb[6 + PEAO]);
     }
 
 private:

@@ -317,7 +317,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         chaves[k + 1] = filho.chave();
         // Below depth 2 the children are leaves, which do not probe the table.
         if (prof >= 2) tt_antecipa(chaves[k + 1]);
-        aval.antecipa(chaves[k + 1]);
+        aval.antecipa(filho, chaves[k + 1]);
         filho_p.lance_em = l;
         filho_p.peca_em = pos.tabuleiro[lance_de(l)];
         const bool quieto = lance_quieto(pos, l);
