@@ -33,8 +33,8 @@ int pontua_simples(const Posicao& pos, Lance l);
 void pontua_simples_adiada(const Posicao& pos, ListaLances& lista, int* pontos);
 #ifdef __AVX2__
 // Scores i..n-1 eight at a time: the best score, then its first place, in one pass over keys
-// score * 256 + (255 - place), whose maximum holds both (scores lie in [0, 2^23), places below
-// 256). The last group is read with a masked load, so nothing past the list's end is read.
+// score * 256 + (255 - place), whose maximum holds both (every score lies within +-2^23, every
+// place below 256). The last group is read with a masked load, so nothing past the list's end is read.
 inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i lugar = _mm256_sub_epi32(_mm256_set1_epi32(255 - i), lanes);

@@ -145,17 +145,18 @@ TEST(Ordem, PontuacaoComMemorias) {
 }
 
 // The selection picks the first of the best scores among those left, as a plain scan does,
-// on lists full of ties.
+// on lists full of ties: small scores of either sign, and the real bands up to the hash move's.
 TEST(Ordem, SelecaoComoVarrimentoSimples) {
+    constexpr int FAIXAS[] = {0, 1, ORDEM_HISTORIA, ORDEM_PERDEDORA + 90, ORDEM_CAPTURA + 8997, ORDEM_PV, ORDEM_TT};
     std::mt19937 rng(7);
     for (int caso = 0; caso < 500; caso++) {
         ListaLances a, b;
         int pa[256], pb[256];
-        a.n = b.n = 1 + int(rng() % 60);
+        a.n = b.n = 1 + int(rng() % (caso % 3 == 2 ? 218 : 60));
         const int faixa = 1 + int(rng() % 6);
         for (int i = 0; i < a.n; i++) {
             a.lances[i] = b.lances[i] = unsigned(i + 1);
-            pa[i] = pb[i] = int(rng() % faixa) * 1000 - 2000;
+            pa[i] = pb[i] = caso % 2 ? FAIXAS[rng() % 7] : int(rng() % faixa) * 1000 - 2000;
         }
         for (int i = 0; i < a.n; i++) {
             seleciona(a, pa, i);
