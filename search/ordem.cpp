@@ -29,7 +29,7 @@ inline int pontua_tatico(const Posicao& pos, Lance l, bool testa_see) {
         const int atacante = VALOR[pos.tabuleiro[lance_de(l)] % 6];
         if (tipo == LANCE_PROMOCAO)
             return ORDEM_CAPTURA + 10 * vitima - atacante / 100 + ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
-        if (testa_see && atacante > vitima && see(pos, l) < 0) return pontos_perdedora(vitima);
+        if (testa_see && atacante > vitima && see_perde(pos, l)) return pontos_perdedora(vitima);
         return ORDEM_CAPTURA + 10 * vitima - atacante / 100;
     }
     if (tipo == LANCE_PROMOCAO) return ORDEM_PROMOCAO + VALOR[lance_promo(l) + 1];
@@ -229,7 +229,7 @@ void Fio::pontua_lista_adiada(const Posicao& pos, ListaLances& lista, int* ponto
 }
 
 int pontos_perdedora_de(const Posicao& pos, Lance l) { return pontos_perdedora(VALOR[pos.tabuleiro[lance_para(l)] % 6]); }
-bool troca_perde(const Posicao& pos, Lance l) { return see(pos, l) < 0; }
+bool troca_perde(const Posicao& pos, Lance l) { return see_perde(pos, l); }
 
 int pontua_simples(const Posicao& pos, Lance l) {
     const int s = pontua_tatico(pos, l, USA_SEE);

@@ -225,7 +225,8 @@ int see_recalculando(const Posicao& pos, unsigned lance) {
 }
 
 // Every capture and promotion along random games from crowded positions, where pieces stand
-// behind each other on the target's rays (batteries, x-rays behind pawns and kings).
+// behind each other on the target's rays (batteries, x-rays behind pawns and kings); and for
+// every move there, the losing test that stops early agrees with the whole exchange.
 TEST(See, IgualAoRecalculoDeTodosOsRaios) {
     garante_inicio();
     const char* fens[] = {
@@ -234,6 +235,7 @@ TEST(See, IgualAoRecalculoDeTodosOsRaios) {
         "r1bqr1k1/pp1n1pbp/2pp1np1/4p3/2PPP3/2N2NP1/PP3PBP/R1BQR1K1 w - - 0 10",
         "3qk3/3r4/3r4/8/3Q4/3R4/3R4/3K4 w - - 0 1",
         "4k3/8/8/3p4/4P3/5B2/6Q1/4K3 w - - 0 1",
+        "r1n1k3/1P1P4/8/8/8/8/1p1p4/R1N1K3 w - - 0 1",
     };
     std::uint64_t semente = 12345;
     auto aleatorio = [&] {
@@ -257,6 +259,9 @@ TEST(See, IgualAoRecalculoDeTodosOsRaios) {
                 ListaLances todos;
                 todos.n = 0;
                 gera_lances(p, todos, false);
+                for (int i = 0; i < todos.n; i++)
+                    ASSERT_EQ(see_perde(p, todos.lances[i]), see(p, todos.lances[i]) < 0)
+                        << fen << " game " << jogo << " ply " << ply << " move " << todos.lances[i];
                 Posicao f;
                 int legal = -1;
                 for (int tentativa = 0; tentativa < 8 && legal < 0 && todos.n > 0; tentativa++) {
