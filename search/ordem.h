@@ -58,26 +58,25 @@ inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
     b = 255 - (k & 255);
 }
 #elif defined(__SSE4_1__)
-// The same four at a time; the last few scores, which fill no group, one by one.
+// The same keys four at a time; the last few scores, which fill no group, one by one.
 inline void melhor_e_lugar(const int* pontos, int i, int n, int& m, int& b) {
+    __m128i lugar = _mm_sub_epi32(_mm_set1_epi32(255 - i), _mm_setr_epi32(0, 1, 2, 3));
     __m128i v = _mm_set1_epi32(INT32_MIN);
     int j = i;
-    for (; j + 4 <= n; j += 4) v = _mm_max_epi32(v, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j)));
+    for (; j + 4 <= n; j += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j));
+        v = _mm_max_epi32(v, _mm_or_si128(_mm_slli_epi32(p, 8), lugar));
+        lugar = _mm_sub_epi32(lugar, _mm_set1_epi32(4));
+    }
     v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0x4E));
     v = _mm_max_epi32(v, _mm_shuffle_epi32(v, 0xB1));
-    m = _mm_cvtsi128_si32(v);
-    for (; j < n; j++) m = pontos[j] > m ? pontos[j] : m;
-    const __m128i alvo = _mm_set1_epi32(m);
-    for (j = i; j + 4 <= n; j += 4) {
-        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pontos + j));
-        const unsigned iguais = unsigned(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(x, alvo))));
-        if (iguais) {
-            b = j + std::countr_zero(iguais);
-            return;
-        }
+    int k = _mm_cvtsi128_si32(v);
+    for (; j < n; j++) {
+        const int c = int(unsigned(pontos[j]) << 8) | (255 - j);
+        k = c > k ? c : k;
     }
-    while (pontos[j] != m) j++;
-    b = j;
+    m = k >> 8;
+    b = 255 - (k & 255);
 }
 #endif
 
