@@ -18,10 +18,10 @@ namespace {
 
 TEST(Selecao, ComoVarrimentoSimplesENadaAlemDoFim) {
     std::mt19937 rng(11);
-    // Short and long lists; few distinct scores (many ties) and many.
+    // Short and long lists; few distinct scores (many ties) and many, up to the largest.
     const int comprimentos[] = {1, 2, 7, 8, 9, 15, 16, 17, 31, 40, 64, 100, 218, 256};
     for (int n : comprimentos)
-        for (int faixa : {1, 3, 50, 100000}) {
+        for (int faixa : {1, 3, 50, 100000, 600000}) {
             for (int caso = 0; caso < 20; caso++) {
                 ListaLances a;
                 int pa[256 + 8], pb[256];
