@@ -94,10 +94,9 @@ bool see_perde(const Posicao& pos, unsigned lance) {
     // With g[k] the gain of the k-th capture if nothing followed, see < 0 holds exactly when
     // g[0] < 0, or g[1] > 0 and (g[2] < 0, or g[3] > 0 and (...)), a level without a capture
     // counting as false at even depth and true at odd depth: the first level that settles it
-    // ends the exchange.
+    // ends the exchange. g[0], what the move itself takes, is never below 0.
     Troca t(pos, lance);
     int g = t.ganho0;
-    if (g < 0) return true;
     int d = 0, tomada;
     while (d < 32 && t.proxima(&tomada)) {
         g = tomada - g;

@@ -114,8 +114,7 @@ inline __m256i por_peca(const std::int32_t* t, __m256i code) {
 
 // t[i] at the eight indices i, read one by one: the vector gather is slower than eight loads on
 // some processors. Lanes past the list hold index 0.
-template <class T>
-inline __m256i le8(const T* t, __m256i i) {
+inline __m256i le8(const std::int32_t* t, __m256i i) {
     alignas(32) std::int32_t k[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(k), i);
     return _mm256_setr_epi32(t[k[0]], t[k[1]], t[k[2]], t[k[3]], t[k[4]], t[k[5]], t[k[6]], t[k[7]]);
