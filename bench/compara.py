@@ -35,9 +35,10 @@ POSICOES_PERFT = [
 class Motor:
     """One engine process spoken to over UCI."""
 
-    def __init__(self, exe, opcoes=()):
+    def __init__(self, exe, opcoes=(), cpu=None):
+        fixa = None if cpu is None else (lambda: os.sched_setaffinity(0, {cpu}))
         self.p = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                  stderr=subprocess.DEVNULL, bufsize=0)
+                                  stderr=subprocess.DEVNULL, bufsize=0, preexec_fn=fixa)
         self.sel = selectors.DefaultSelector()
         self.sel.register(self.p.stdout, selectors.EVENT_READ)
         self.resto = b""
@@ -84,15 +85,7 @@ class Motor:
             self.p.wait()
 
 
-def nps(exe, opcoes, fen, movetime):
-    m = Motor(exe, opcoes)
-    try:
-        m.posicao(fen)
-        m.pronto()
-        m.manda(f"go movetime {movetime}")
-        linhas = m.espera("bestmove", movetime / 1000 + 30)
-    finally:
-        m.fecha()
+def ultimo_nps(linhas):
     ultimo = None
     for l in linhas:
         t = l.split()
@@ -101,6 +94,33 @@ def nps(exe, opcoes, fen, movetime):
     if ultimo is None:
         raise RuntimeError("no nps in the output")
     return ultimo
+
+
+def nps(exe, opcoes, fen, movetime):
+    return nps_juntos([(exe, opcoes)], fen, movetime)[0]
+
+
+def nps_juntos(motores, fen, movetime, cpu=None):
+    """Each engine's nps, all searching at once (on one CPU if `cpu` is given)."""
+    ms = []
+    try:
+        for exe, opcoes in motores:
+            ms.append(Motor(exe, opcoes, cpu))
+        for m in ms:
+            m.posicao(fen)
+            m.pronto()
+        for m in ms:
+            m.manda(f"go movetime {movetime}")
+        return [ultimo_nps(m.espera("bestmove", movetime / 1000 * len(ms) + 30)) for m in ms]
+    finally:
+        for m in ms:
+            m.fecha()
+
+
+def cpus_livres():
+    # The first CPU takes most interrupts and housekeeping; leave it out when there are others.
+    cpus = sorted(os.sched_getaffinity(0))
+    return cpus[1:] if len(cpus) > 1 else cpus
 
 
 def perft(exe, fen, prof):
@@ -154,6 +174,8 @@ def main():
     ap.add_argument("--movetime", type=int, default=3000, help="ms per nps search")
     ap.add_argument("--starts", type=int, default=21, help="process starts per engine (median)")
     ap.add_argument("--only", default="nps,perft,start,threads", help="comma-separated figures")
+    ap.add_argument("--apart", action="store_true",
+                    help="search nps: each engine alone, one after the other, instead of both at once on one CPU")
     for nome in ("glaurung", "stockfish", "ethereal"):
         ap.add_argument(f"--{nome}", help=f"path of {nome} (default: looked up in PATH and /usr/games)")
     a = ap.parse_args()
@@ -173,13 +195,26 @@ def main():
     linhas = []
 
     if "nps" in figuras:
-        print(f"search nps, go movetime {a.movetime}, {a.rounds} round(s) ...")
+        juntos = glaurung and not a.apart
+        modo = "both at once on one CPU, a different CPU each search" if juntos else "one engine at a time"
+        print(f"search nps, go movetime {a.movetime}, {a.rounds} round(s), {modo} ...")
         if not glaurung:
             falta("Glaurung", "glaurung", "the reference for search nps")
         glaurung1 = [("Threads", 1), ("OwnBook", "false")]
         r = {n: ([], []) for n, _ in POSICOES_NPS}
+        cpus = cpus_livres()
+        vez = 0
         for _ in range(a.rounds):
             for nome, fen in POSICOES_NPS:
+                if juntos:
+                    # Sharing one CPU, both engines meet the same neighbours and the same clock:
+                    # apart, the machine's load moves either figure by a third between searches.
+                    k, g = nps_juntos([(a.kelto, kelto1), (glaurung, glaurung1)], fen, a.movetime,
+                                      cpus[vez % len(cpus)])
+                    vez += 1
+                    r[nome][0].append(k)
+                    r[nome][1].append(g)
+                    continue
                 r[nome][0].append(nps(a.kelto, kelto1, fen, a.movetime))
                 if glaurung:
                     r[nome][1].append(nps(glaurung, glaurung1, fen, a.movetime))
@@ -257,6 +292,8 @@ def main():
     for l in [("figure", "Kelto", "reference", "ratio")] + linhas:
         print("  ".join(c.ljust(largura[i]) for i, c in enumerate(l)).rstrip())
     print("ratios: nps Kelto/Glaurung; perft Kelto speed/Stockfish speed; start Kelto time/Ethereal time")
+    if "nps" in figuras and glaurung and not a.apart:
+        print("search nps: both engines shared one CPU, so each shows about half of its speed alone")
 
 
 if __name__ == "__main__":
