@@ -1,7 +1,10 @@
 #include "search/tt.h"
 #include <sys/mman.h>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 EntradaTT* tabela_tt = nullptr;
 u64 tt_mascara = 0;
@@ -10,8 +13,7 @@ namespace {
 std::size_t tt_n = 0;
 
 // The table is probed at random all over: on 2 MB pages the processor finds each slot's page
-// without a walk of the page tables. Anonymous memory comes zeroed and is only made resident
-// where a search touches it.
+// without a walk of the page tables. Anonymous memory comes zeroed.
 constexpr std::size_t PAGINA_GRANDE = std::size_t(2) << 20;
 
 void* reserva(std::size_t bytes) {
@@ -29,6 +31,40 @@ void* reserva(std::size_t bytes) {
     madvise(reinterpret_cast<void*>(a), bytes, MADV_HUGEPAGE);
 #endif
     return reinterpret_cast<void*>(a);
+}
+
+#ifdef MADV_POPULATE_WRITE
+std::atomic<bool> povoa_fim{false};
+// Made at the first table, so it is destroyed before the tables built earlier are freed.
+struct AvisaFim {
+    ~AvisaFim() { povoa_fim.store(true, std::memory_order_relaxed); }
+};
+#endif
+
+// Left alone, the first search takes the table's page faults, and the zeroing of each page
+// behind them, on its own clock: 16 to 100 ms for 64 MB here. A helper thread makes the pages
+// resident at once instead. It never changes what they hold, so a search, a clearing or even
+// the unmapping of the table may run meanwhile.
+void povoa(void* p, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    try {
+        // A page at a time, stopping when the process ends: its end then waits for one call
+        // under way, not for the whole table.
+        static AvisaFim aviso;
+        std::thread([p, bytes] {
+            char* c = static_cast<char*>(p);
+            for (std::size_t i = 0; i < bytes && !povoa_fim.load(std::memory_order_relaxed); i += PAGINA_GRANDE) {
+                const std::size_t n = bytes - i < PAGINA_GRANDE ? bytes - i : PAGINA_GRANDE;
+                if (madvise(c + i, n, MADV_POPULATE_WRITE) != 0) return;
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pages come as the searches touch them.
+    }
+#else
+    (void)p;
+    (void)bytes;
+#endif
 }
 
 void liberta(void* p, std::size_t bytes) {
@@ -51,6 +87,7 @@ std::size_t tt_aloca(int megabytes) {
         }
         void* p = reserva(n * sizeof(EntradaTT));
         if (p) {
+            povoa(p, n * sizeof(EntradaTT));
             liberta(tabela_tt, tt_n * sizeof(EntradaTT));
             tabela_tt = static_cast<EntradaTT*>(p);
             tt_n = n;

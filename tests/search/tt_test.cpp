@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include "sanitizador.h"
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
 #include "search/tt.h"
 #include "tests/search/busca.h"
 
@@ -186,4 +189,49 @@ TEST_F(TabelaTT, HashfullContaAAmostra) {
     }
     tt_limpa();
     EXPECT_EQ(tt_hashfull(), 0);
+}
+
+namespace {
+
+// Pages of [p, p + bytes) that are resident.
+std::size_t residentes(const void* p, std::size_t bytes) {
+    const std::size_t pagina = std::size_t(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> v((bytes + pagina - 1) / pagina);
+    if (mincore(const_cast<void*>(p), bytes, v.data()) != 0) return 0;
+    std::size_t n = 0;
+    for (unsigned char c : v) n += c & 1;
+    return n;
+}
+
+}  // namespace
+
+// A fresh table becomes resident without a search touching it, and what is written into it
+// meanwhile stays.
+TEST_F(TabelaTT, TabelaNovaFicaResidente) {
+#ifndef MADV_POPULATE_WRITE
+    GTEST_SKIP() << "no MADV_POPULATE_WRITE";
+#else
+    {
+        void* q = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(q, MAP_FAILED);
+        const bool tem = madvise(q, 4096, MADV_POPULATE_WRITE) == 0;
+        munmap(q, 4096);
+        if (!tem) GTEST_SKIP() << "the kernel cannot populate";
+    }
+    tt_aloca(32);
+    tt_aloca(24);  // a new table of 16 MB, then unused pages
+    const std::size_t bytes = tt_entradas() * sizeof(EntradaTT);
+    const u64 chaves[] = {0x1234567890ABCDEFULL, 0x0FEDCBA987654321ULL ^ (u64(1) << 63), u64(tt_entradas() - 1)};
+    for (u64 k : chaves) tt_grava(k, 0, 3, 77, faz_lance(12, 28), -INFINITO, INFINITO);
+    const std::size_t paginas = bytes / std::size_t(sysconf(_SC_PAGESIZE));
+    std::size_t r = 0;
+    for (int i = 0; i < 500 && (r = residentes(tabela_tt, bytes)) < paginas; i++) usleep(10000);
+    EXPECT_EQ(r, paginas);
+    for (u64 k : chaves) {
+        SondaTT s;
+        ASSERT_TRUE(tt_sonda(k, 0, s)) << k;
+        EXPECT_EQ(s.valor, 77);
+        EXPECT_EQ(s.lance, faz_lance(12, 28));
+    }
+#endif
 }
