@@ -17,11 +17,11 @@ void CacheAval::nova_pesquisa() {
     else std::memset(static_cast<void*>(t_), 0, N * sizeof(EntradaAval));
 }
 
-int CacheAval::kelto(const Posicao& pos) {
+int CacheAval::kelto(const Posicao& pos, u64 chave) {
     // Gathering statistics wants every evaluation made.
     if (!t_ || LOG_ESTAT) return avalia_kelto(pos, nullptr, &peoes_);
     static_assert(BITS >= 16 && AVAL_MAXIMA < 32768);
-    const u64 k = pos.chave();
+    const u64 k = chave;
     EntradaAval& e = t_[k & (N - 1)];
     if (e != 0 && ((e ^ k) >> 16) == 0) return int(e & 0xFFFF) - 32768;
     const int v = avalia_kelto(pos, nullptr, &peoes_);

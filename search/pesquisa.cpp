@@ -147,7 +147,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     if (prof <= 0) {
         if (AVAL_MODO == 0 || (AVAL_MODO == 1 && !QS_QUARN)) return quiescencia(pos, alfa, beta, ply);
         // The positional part is frozen at the leaf; the captures below only change material.
-        const int e = AVAL_MODO == 1 ? aval.kelto(pos) : avalia_quarn(pos, alfa, beta);
+        const int e = AVAL_MODO == 1 ? aval.kelto(pos, chave) : avalia_quarn(pos, alfa, beta);
         const int d = e - material_lado(pos);
         return d + quiescencia_material(pos, alfa - d, beta - d, ply);
     }
@@ -159,7 +159,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     bool tem_estatica = false;
     auto estatica = [&] {
         if (!tem_estatica) {
-            e_estatica = aval.kelto(pos);
+            e_estatica = aval.kelto(pos, chave);
             tem_estatica = true;
         }
         return e_estatica;
