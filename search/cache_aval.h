@@ -23,9 +23,8 @@ public:
 
     // Start of a search: allocates the table on first use and empties it.
     void nova_pesquisa();
-    // avalia_kelto(pos), from the table when this search has already scored pos.
-    int kelto(const Posicao& pos) { return kelto(pos, pos.chave()); }
-    // The same, the position's key given.
+    // avalia_kelto(pos), from the table when this search has already scored pos; chave is
+    // pos.chave(), which the search already holds.
     int kelto(const Posicao& pos, u64 chave);
     // Starts loading the slots of a position about to be evaluated, its key given.
     void antecipa(const Posicao& pos, u64 chave) const {

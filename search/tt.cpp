@@ -33,20 +33,18 @@ void* reserva(std::size_t bytes) {
     return reinterpret_cast<void*>(a);
 }
 
+// Left alone, the first search takes the table's page faults, and the zeroing of each page
+// behind them, on its own clock: 16 to 100 ms for 64 MB here. A helper thread makes the pages
+// resident at once instead. It never changes what they hold, so a search, a clearing or even
+// the unmapping of the table may run meanwhile.
 #ifdef MADV_POPULATE_WRITE
 std::atomic<bool> povoa_fim{false};
 // Made at the first table, so it is destroyed before the tables built earlier are freed.
 struct AvisaFim {
     ~AvisaFim() { povoa_fim.store(true, std::memory_order_relaxed); }
 };
-#endif
 
-// Left alone, the first search takes the table's page faults, and the zeroing of each page
-// behind them, on its own clock: 16 to 100 ms for 64 MB here. A helper thread makes the pages
-// resident at once instead. It never changes what they hold, so a search, a clearing or even
-// the unmapping of the table may run meanwhile.
 void povoa(void* p, std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
     try {
         // A page at a time, stopping when the process ends: its end then waits for one call
         // under way, not for the whole table.
@@ -61,11 +59,10 @@ void povoa(void* p, std::size_t bytes) {
     } catch (const std::system_error&) {
         // No thread to be had: the pages come as the searches touch them.
     }
-#else
-    (void)p;
-    (void)bytes;
-#endif
 }
+#else
+void povoa(void*, std::size_t) {}
+#endif
 
 void liberta(void* p, std::size_t bytes) {
     if (p) munmap(p, bytes);

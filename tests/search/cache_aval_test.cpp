@@ -22,9 +22,9 @@ TEST_F(CacheAvalTeste, DaOValorDiretoAntesEDepoisDeGuardar) {
     CacheAval c;
     c.nova_pesquisa();
     const auto ps = posicoes_de_jogos(3000);
-    for (const Posicao& p : ps) ASSERT_EQ(c.kelto(p), avalia_kelto(p));
+    for (const Posicao& p : ps) ASSERT_EQ(c.kelto(p, p.chave()), avalia_kelto(p));
     // Second pass: many now come from the table.
-    for (const Posicao& p : ps) ASSERT_EQ(c.kelto(p), avalia_kelto(p));
+    for (const Posicao& p : ps) ASSERT_EQ(c.kelto(p, p.chave()), avalia_kelto(p));
 }
 
 TEST_F(CacheAvalTeste, PosicoesNaMesmaCasaNaoSeConfundem) {
@@ -44,25 +44,25 @@ TEST_F(CacheAvalTeste, PosicoesNaMesmaCasaNaoSeConfundem) {
     ASSERT_TRUE(a && b) << "no two positions share a slot";
     CacheAval c;
     c.nova_pesquisa();
-    EXPECT_EQ(c.kelto(*a), avalia_kelto(*a));
-    EXPECT_EQ(c.kelto(*b), avalia_kelto(*b));
-    EXPECT_EQ(c.kelto(*a), avalia_kelto(*a));
+    EXPECT_EQ(c.kelto(*a, a->chave()), avalia_kelto(*a));
+    EXPECT_EQ(c.kelto(*b, b->chave()), avalia_kelto(*b));
+    EXPECT_EQ(c.kelto(*a, a->chave()), avalia_kelto(*a));
 }
 
 TEST_F(CacheAvalTeste, UmaNovaPesquisaNaoLeValoresDaAnterior) {
     const Posicao p = jogo("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     CacheAval c;
     c.nova_pesquisa();
-    const int antes = c.kelto(p);
+    const int antes = c.kelto(p, p.chave());
     const bool segura = MOB_SEGURA;
     MOB_SEGURA = !segura;
     const int depois = avalia_kelto(p);
     c.nova_pesquisa();
-    EXPECT_EQ(c.kelto(p), depois);
+    EXPECT_EQ(c.kelto(p, p.chave()), depois);
     MOB_SEGURA = segura;
     EXPECT_NE(antes, depois) << "the option should change this position's value";
     c.nova_pesquisa();
-    EXPECT_EQ(c.kelto(p), antes);
+    EXPECT_EQ(c.kelto(p, p.chave()), antes);
 }
 
 }  // namespace

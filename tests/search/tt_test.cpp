@@ -219,7 +219,7 @@ TEST_F(TabelaTT, TabelaNovaFicaResidente) {
         if (!tem) GTEST_SKIP() << "the kernel cannot populate";
     }
     tt_aloca(32);
-    tt_aloca(24);  // a new table of 16 MB, then unused pages
+    tt_aloca(24);  // a new 16 MB table, none of its pages touched yet
     const std::size_t bytes = tt_entradas() * sizeof(EntradaTT);
     const u64 chaves[] = {0x1234567890ABCDEFULL, 0x0FEDCBA987654321ULL ^ (u64(1) << 63), u64(tt_entradas() - 1)};
     for (u64 k : chaves) tt_grava(k, 0, 3, 77, faz_lance(12, 28), -INFINITO, INFINITO);
