@@ -5,6 +5,7 @@
 #include "board/jogo.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/descuido.h"
 #include "search/tt.h"
 
 Fio* fios[MAX_FIOS] = {};
@@ -75,6 +76,7 @@ void Fio::reinicia(const Posicao& raiz) {
     const int nh = std::clamp(n_historico, 0, MAX_LANCES_JOGO);
     std::memcpy(chaves, historico_jogo, sizeof(u64) * nh);
     chaves[nh] = raiz.chave();
+    descuido = descuido_pedido;
 }
 
 void Fio::testa_limites(std::uint64_t n) {

@@ -7,6 +7,7 @@
 #include "board/posicao.h"
 #include "search/ajustes.h"
 #include "search/cache_aval.h"
+#include "search/descuido.h"
 #include "search/ordem.h"
 #include "search/tt.h"
 
@@ -88,6 +89,8 @@ struct Fio {
     std::int32_t mat_raiz{};
     std::int32_t hist[2][64][64]{};
     CacheAval aval;
+    // A weak level's blind spots in this search (inactive: every move is seen).
+    Descuido descuido{};
 
     // raiz.cpp: iterative deepening over the root moves; returns the chosen move (0: no legal move).
     Lance pensa(const Posicao& raiz);

@@ -31,6 +31,21 @@ std::uint64_t nos_de(int elo) {
     return TABELA_NIVEL[N_PONTOS - 1].nos;
 }
 
+int descuido_de_elo(int elo) {
+    if (elo <= TABELA_NIVEL[0].elo) return TABELA_NIVEL[0].descuido;
+    for (int i = 1; i < N_PONTOS; i++) {
+        const PontoNivel& a = TABELA_NIVEL[i - 1];
+        const PontoNivel& b = TABELA_NIVEL[i];
+        if (elo > b.elo) continue;
+        const double f = double(elo - a.elo) / double(b.elo - a.elo);
+        return int(std::lround(a.descuido + f * (b.descuido - a.descuido)));
+    }
+    return TABELA_NIVEL[N_PONTOS - 1].descuido;
+}
+
+// Whether the last search had blind spots, whose scores the table may still hold.
+bool tabela_com_descuido = false;
+
 std::mt19937_64& gerador() {
     static std::mt19937_64 g(static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ULL ^
                              static_cast<std::uint64_t>(agora_ns()));
@@ -41,15 +56,19 @@ std::mt19937_64& gerador() {
 
 bool forca_limitada() { return LIMITA_FORCA && ELO_ALVO < ELO_MAXIMO; }
 
+int linhas_nivel = 0;
+
 Nivel nivel_de(int elo) {
     elo = std::clamp(elo, ELO_MINIMO, ELO_MAXIMO);
-    // 0 at the top of the range, 1 at the bottom.
-    const double fraco = double(ELO_MAXIMO - elo) / double(ELO_MAXIMO - ELO_MINIMO);
+    // 0 at the top of the range, 1 at the reference rating and below: the weaker levels
+    // draw as it does and differ by what they overlook.
+    const double fraco = double(ELO_MAXIMO - std::max(elo, ELO_REFERENCIA)) / double(ELO_MAXIMO - ELO_REFERENCIA);
     Nivel nv;
     nv.nos = nos_de(elo);
     nv.linhas = elo >= ELO_MAXIMO ? 1 : 2 + int(std::lround(fraco));
     nv.perda = int(std::lround(80 * fraco));
     nv.temperatura = int(std::lround(30 * fraco));
+    nv.descuido = elo < ELO_REFERENCIA ? descuido_de_elo(elo) : 0;
     return nv;
 }
 
@@ -101,6 +120,18 @@ Lance lance_do_nivel(Lance melhor, Lance& ponder) {
 }
 
 double sorteio_nivel() { return std::uniform_real_distribution<double>(0.0, 1.0)(gerador()); }
+
+void semeia_nivel(std::uint64_t semente) { gerador().seed(semente); }
+
+void prepara_nivel(bool limitada) {
+    const Nivel nv = nivel_de(ELO_ALVO);
+    linhas_nivel = limitada ? nv.linhas : 0;
+    const int permil = limitada ? nv.descuido : 0;
+    // Scores seen through blind spots are not kept for a search that has none.
+    if (permil == 0 && tabela_com_descuido) tt_limpa();
+    tabela_com_descuido = permil > 0;
+    descuido_pedido = descuido_de(permil, permil > 0 ? gerador()() : 0);
+}
 
 void pausa_nivel(std::int64_t ms) {
     while (agora_ms() - t_inicio.load(std::memory_order_relaxed) < ms && !entrada_disponivel()) dorme_ms(1);

@@ -7,13 +7,17 @@
 #include "search/ajustes.h"
 #include "search/nivel_tabela.h"
 
-constexpr int ELO_MINIMO = 1350;
+constexpr int ELO_MINIMO = 600;
+// The lowest rating of the reference engine the levels from here up are measured against;
+// below it a level is weakened by what it overlooks.
+constexpr int ELO_REFERENCIA = 1350;
 
 struct Nivel {
     std::uint64_t nos;  // node budget of one move, all threads together
     int linhas;         // best root moves the choice looks at (1: always the best)
     int perda;          // greatest loss against the best move, centipawns
     int temperatura;    // spread of the draw, centipawns: a move t below the best weighs e^-1
+    int descuido;       // per mille of the opponent's replies of the kinds overlooked (0: none)
 };
 
 // The limit is on and weakens at the chosen rating.
@@ -37,6 +41,15 @@ Lance lance_do_nivel(Lance melhor, Lance& ponder);
 
 // A uniform draw in [0, 1) from the engine's own generator, seeded once from the clocks.
 double sorteio_nivel();
+// Seeds that generator again (tests that need a repeatable draw).
+void semeia_nivel(std::uint64_t semente);
+
+// Root lines the next search must score exactly for the level's draw (0: only MultiPV's).
+extern int linhas_nivel;
+// Before a search, main thread: the root lines and the blind spots of the level when the
+// strength is `limitada`, none otherwise. A table filled by a search with blind spots is
+// cleared before the first search without them.
+void prepara_nivel(bool limitada);
 
 // Holds the answer back until `ms` have passed since the go line, so that even a small budget
 // is not an instant move; any input line waiting ends the pause at once.

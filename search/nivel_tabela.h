@@ -1,6 +1,9 @@
 #pragma once
-// Node budget by rating, fitted by scripts/calibra_nivel from games against a reference
-// engine at the same rating; between two rows the budget is interpolated on a log scale.
+// Node budget by rating, and below the reference engine's lowest rating the share of the
+// opponent's replies overlooked. From 1350 up the rows are fitted by scripts/calibra_nivel
+// from games against a reference engine at the same rating; below, from a ladder of games
+// between the levels themselves. Between two rows the budget is interpolated on a log scale,
+// the share of overlooked replies on a straight line.
 #include <cstdint>
 
 // From this rating up the limit no longer weakens the engine.
@@ -9,12 +12,18 @@ constexpr int ELO_MAXIMO = 1975;
 struct PontoNivel {
     int elo;
     std::uint64_t nos;
+    int descuido;  // per mille
 };
 
 constexpr PontoNivel TABELA_NIVEL[] = {
-    {1350, 750},
-    {1400, 1500},
-    {1800, 28000},
-    {1900, 120000},
-    {1975, 250000},
+    {600, 150, 1000},
+    {750, 150, 600},
+    {900, 220, 315},
+    {1050, 360, 140},
+    {1200, 540, 63},
+    {1350, 750, 0},
+    {1400, 1500, 0},
+    {1800, 28000, 0},
+    {1900, 120000, 0},
+    {1975, 250000, 0},
 };

@@ -219,6 +219,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, false);
+    // A weak level does not see some of the opponent's replies.
+    if (descuido.ativo && impar && !xeque) descuida(descuido, pos, aqui.lance_em, lista);
     int pontos[256];
     pontua_lista_adiada(pos, lista, pontos, ply);
 

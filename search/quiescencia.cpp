@@ -29,6 +29,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
         const int e = AVAL_MODO == 1 ? avalia_kelto(pos) : avalia(pos);
         if (e >= beta) return e;
         gera_lances(pos, lista, true);
+        if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista);
         if (lista.n == 0) return e;
         melhor = e;
         if (e > alfa) alfa = e;
@@ -52,6 +53,8 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
         executa_lance(pos, filho, l);
         if (!antevisto && !lance_legal(filho)) continue;
         legais++;
+        // The last move, which a weak level's blind spots look near.
+        if (descuido.ativo) pilha[ply + 1].lance_em = l;
         const int v = -quiescencia(filho, -beta, -alfa, ply + 1);
         if (parar.load(std::memory_order_relaxed)) return 0;
         if (v > melhor) melhor = v;
@@ -76,6 +79,8 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, true);
+    // A weak level misjudges exchanges: it does not see some of the opponent's captures.
+    if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista);
     if (lista.n == 0) return m;
     int melhor = m;
 
@@ -89,6 +94,7 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
         const Lance l = lista.lances[i];
         executa_lance(pos, filho, l);
         if (!lance_legal(filho)) continue;
+        if (descuido.ativo) pilha[ply + 1].lance_em = l;
         const int v = -quiescencia_material(filho, -beta, -alfa, ply + 1);
         if (parar.load(std::memory_order_relaxed)) return 0;
         if (v > melhor) melhor = v;

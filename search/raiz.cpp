@@ -11,6 +11,7 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
+#include "search/nivel.h"
 #include "search/pesquisa.h"
 #include "search/tempo.h"
 #include "search/tt.h"
@@ -72,7 +73,9 @@ void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int mul
 }
 
 void Fio::mostra_linhas(const Posicao& pos, int p, const LinhaRaiz* ls, int n) {
-    // One line as always unless several were asked for.
+    // One line as always unless several were asked for; the extra lines a limited strength
+    // searches for its draw are not shown.
+    n = std::min(n, std::max(MULTI_PV, 1));
     for (int j = 0; j < n; j++) mostra_info(pos, p, ls[j], MULTI_PV > 1 ? j + 1 : 0);
 }
 
@@ -239,7 +242,7 @@ Lance Fio::pensa(const Posicao& raiz) {
     TempoDinamico td;
     if (principal) publica_iteracao(td, n_legais, 0, 0);
     bool repeticao = false;
-    const int k = std::clamp(MULTI_PV, 1, std::min(n, MAX_MULTIPV));
+    const int k = std::clamp(std::max(MULTI_PV, linhas_nivel), 1, std::min(n, MAX_MULTIPV));
     // Several lines need comparable exact scores, and a mate search the mate scores themselves:
     // neither caps the root moves.
     const bool sem_teto = k > 1 || mate_pedido > 0;

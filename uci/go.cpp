@@ -183,11 +183,9 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     // none on a clock with no time to spare.
     const std::int64_t suave = t_suave.load(rlx);
     const std::int64_t pausa = limitada && !ponder && !infinito && suave >= 100 ? std::min<std::int64_t>(suave / 2, 1000) : 0;
-    // A limited strength searches the root lines it draws its move from.
-    const int multipv = MULTI_PV;
-    if (limitada) MULTI_PV = std::max(MULTI_PV, nivel_de(ELO_ALVO).linhas);
+    // A limited strength searches the root lines it draws its move from, with its blind spots.
+    prepara_nivel(limitada);
     Lance melhor = pensa_smp(pos);
-    MULTI_PV = multipv;
     if (limitada) melhor = lance_do_nivel(melhor, lance_ponder);
     if (nos > 0) {
         // The nodes actually spent, which the last depth line may not show.

@@ -17,9 +17,15 @@ TEST(Nivel, MaisForteComOElo) {
         EXPECT_LE(nv.temperatura, ant.temperatura);
         EXPECT_LE(nv.linhas, ant.linhas);
         EXPECT_GE(nv.linhas, 1);
+        EXPECT_LE(nv.descuido, ant.descuido);
+        // From the reference rating up nothing is overlooked, as before the lower levels came.
+        if (e >= ELO_REFERENCIA) {
+            EXPECT_EQ(nv.descuido, 0);
+        }
         ant = nv;
     }
     EXPECT_GT(nivel_de(ELO_MINIMO).nos, 0u);
+    EXPECT_GT(nivel_de(ELO_MINIMO).descuido, 0);
     EXPECT_LT(nivel_de(ELO_MINIMO).nos, nivel_de(ELO_MAXIMO - 1).nos);
     // Out-of-range ratings are the range's ends.
     EXPECT_EQ(nivel_de(0).nos, nivel_de(ELO_MINIMO).nos);
@@ -56,9 +62,9 @@ std::set<Lance> escolhidos(const std::vector<Candidato>& c, const Nivel& nv) {
 
 TEST(Nivel, SorteioDentroDaPerda) {
     const int M = VALOR_MATE;
-    const Nivel fraco{100, 4, 150, 60};
-    const Nivel medio{1000, 3, 50, 20};
-    const Nivel topo{1000, 1, 0, 0};
+    const Nivel fraco{100, 4, 150, 60, 0};
+    const Nivel medio{1000, 3, 50, 20, 0};
+    const Nivel topo{1000, 1, 0, 0, 0};
     const struct Caso {
         const char* nome;
         std::vector<Candidato> c;
@@ -72,7 +78,7 @@ TEST(Nivel, SorteioDentroDaPerda) {
         {"one line: the best", {{1, 30}, {2, 30}}, topo, {1}},
         {"a single candidate", {{7, -500}}, fraco, {7}},
         {"a mate found is played", {{1, M - 5}, {2, M - 7}, {3, 900}}, fraco, {1}},
-        {"no walking into a mate", {{1, 40}, {2, 30}, {3, -(M - 4)}}, Nivel{100, 4, 100000, 60}, {1, 2}},
+        {"no walking into a mate", {{1, 40}, {2, 30}, {3, -(M - 4)}}, Nivel{100, 4, 100000, 60, 0}, {1, 2}},
         {"mated anyway: any mated line", {{1, -(M - 9)}, {2, -(M - 7)}}, fraco, {1, 2}},
     };
     for (const Caso& c : casos) EXPECT_EQ(escolhidos(c.c, c.nv), c.esperados) << c.nome;
@@ -80,7 +86,7 @@ TEST(Nivel, SorteioDentroDaPerda) {
 
 TEST(Nivel, OMelhorEOMaisProvavel) {
     const std::vector<Candidato> c = {{1, 50}, {2, 20}, {3, -10}};
-    const Nivel nv{100, 4, 150, 30};
+    const Nivel nv{100, 4, 150, 30, 0};
     int conta[4] = {};
     for (int k = 0; k < 1000; k++) conta[escolhe_candidato(c.data(), 3, nv, k / 1000.0)]++;
     EXPECT_GT(conta[1], conta[2]);

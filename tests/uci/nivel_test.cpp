@@ -191,11 +191,14 @@ std::vector<Linha> ultimas_linhas(const Linhas& ls) {
 }
 
 TEST(NivelMotor, PerdaLimitadaPorLance) {
-    // The move played is one of the lines reported, within the level's loss of the best.
+    // The move played is one of the level's lines, within the level's loss of the best. The
+    // lines are shown when MultiPV asks for as many as the lowest level draws among.
+    const int mostradas = nivel_de(ELO_MINIMO).linhas;
     for (int elo : NIVEIS) {
         SCOPED_TRACE(elo);
         const Nivel nv = nivel_de(elo);
         Motor m;
+        m.envia("setoption name MultiPV value " + std::to_string(mostradas));
         m.envia("setoption name UCI_LimitStrength value true");
         m.envia("setoption name UCI_Elo value " + std::to_string(elo));
         for (int vez = 0; vez < 3; vez++) {
@@ -207,12 +210,13 @@ TEST(NivelMotor, PerdaLimitadaPorLance) {
                 ASSERT_TRUE(r.completa);
                 const std::vector<Linha> ls = ultimas_linhas(r.linhas);
                 ASSERT_FALSE(ls.empty());
-                EXPECT_LE(int(ls.size()), nv.linhas);
+                EXPECT_LE(int(ls.size()), mostradas);
                 std::istringstream ss(r.linhas.back());
                 std::string w, lance;
                 ss >> w >> lance;
                 bool achou = false;
-                for (const Linha& l : ls) {
+                for (int j = 0; j < int(ls.size()) && j < nv.linhas; j++) {
+                    const Linha& l = ls[j];
                     if (l.lance != lance) continue;
                     achou = true;
                     EXPECT_GE(l.valor, ls[0].valor - nv.perda) << lance;

@@ -126,7 +126,7 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name UCI_Chess960 type check default false",
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
-    "option name UCI_Elo type spin default 1350 min 1350 max 1975",
+    "option name UCI_Elo type spin default 1350 min 600 max 1975",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -300,7 +300,9 @@ const CasoOpcao CASOS[] = {
     {"setoption name MultiPV value 1000", "MultiPV", 256},
     {"setoption name UCI_LimitStrength value true", "UCI_LimitStrength", 1},
     {"setoption name UCI_LimitStrength value True", "UCI_LimitStrength", 0},
-    {"setoption name UCI_Elo value 1000", "UCI_Elo", 1350},
+    {"setoption name UCI_Elo value 1000", "UCI_Elo", 1000},
+    {"setoption name UCI_Elo value 599", "UCI_Elo", 600},
+    {"setoption name UCI_Elo value -5", "UCI_Elo", 600},
     {"setoption name UCI_Elo value 1777", "UCI_Elo", 1777},
     {"setoption name UCI_Elo value 99999", "UCI_Elo", 1975},
     {"setoption name Personality value Romantic", "Personality", 'r'},
