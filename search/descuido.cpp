@@ -2,8 +2,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include "board/lances.h"
+#include "search/tt.h"
 
 Descuido descuido_pedido{};
+
+void instala_descuido(const Descuido& d) {
+    if (descuido_pedido.ativo && !d.ativo) tt_limpa();
+    descuido_pedido = d;
+}
 
 namespace {
 

@@ -28,3 +28,6 @@ void descuida(const Descuido& d, const Posicao& pos, Lance ultimo, ListaLances& 
 
 // The blind spots the next search's workers take (set before it starts, main thread).
 extern Descuido descuido_pedido;
+// Sets them; a table filled by a search with blind spots is cleared before the first search
+// without them, whose scores it would otherwise mislead.
+void instala_descuido(const Descuido& d);

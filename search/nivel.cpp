@@ -9,6 +9,7 @@
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/raiz.h"
+#include "search/relogio.h"
 #include "search/smp.h"
 #include "search/tt.h"
 
@@ -43,9 +44,6 @@ int descuido_de_elo(int elo) {
     return TABELA_NIVEL[N_PONTOS - 1].descuido;
 }
 
-// Whether the last search had blind spots, whose scores the table may still hold.
-bool tabela_com_descuido = false;
-
 std::mt19937_64& gerador() {
     static std::mt19937_64 g(static_cast<std::uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ULL ^
                              static_cast<std::uint64_t>(agora_ns()));
@@ -55,8 +53,6 @@ std::mt19937_64& gerador() {
 }  // namespace
 
 bool forca_limitada() { return LIMITA_FORCA && ELO_ALVO < ELO_MAXIMO; }
-
-int linhas_nivel = 0;
 
 Nivel nivel_de(int elo) {
     elo = std::clamp(elo, ELO_MINIMO, ELO_MAXIMO);
@@ -97,9 +93,7 @@ Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorte
     return c[0].l;
 }
 
-Lance lance_do_nivel(Lance melhor, Lance& ponder) {
-    const int n_fios = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
-    int b = escolhe_fio(n_fios);
+Lance lance_do_nivel(int b, Lance melhor, Lance& ponder) {
     if (fios[b]->melhor == 0) b = 0;
     const LinhaRaiz* ls = nullptr;
     const int n = linhas_raiz(*fios[b], ls);
@@ -123,16 +117,17 @@ double sorteio_nivel() { return std::uniform_real_distribution<double>(0.0, 1.0)
 
 void semeia_nivel(std::uint64_t semente) { gerador().seed(semente); }
 
-void prepara_nivel(bool limitada) {
-    const Nivel nv = nivel_de(ELO_ALVO);
-    linhas_nivel = limitada ? nv.linhas : 0;
-    const int permil = limitada ? nv.descuido : 0;
-    // Scores seen through blind spots are not kept for a search that has none.
-    if (permil == 0 && tabela_com_descuido) tt_limpa();
-    tabela_com_descuido = permil > 0;
-    descuido_pedido = descuido_de(permil, permil > 0 ? gerador()() : 0);
+Descuido descuido_do_nivel(const Nivel& nv) {
+    return descuido_de(nv.descuido, nv.descuido > 0 ? gerador()() : 0);
+}
+
+std::int64_t pausa_do_nivel(bool ponder, bool infinito) {
+    // Half the soft limit, up to a second, as a person who has seen the move still looks at it;
+    // none on a clock with no time to spare.
+    const std::int64_t suave = relogio.pedidos().suave;
+    return !ponder && !infinito && suave >= 100 ? std::min<std::int64_t>(suave / 2, 1000) : 0;
 }
 
 void pausa_nivel(std::int64_t ms) {
-    while (agora_ms() - t_inicio.load(std::memory_order_relaxed) < ms && !entrada_disponivel()) dorme_ms(1);
+    while (relogio.decorrido_ms(relogio.agora()) < ms && !entrada_disponivel()) dorme_ms(1);
 }

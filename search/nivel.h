@@ -5,6 +5,7 @@
 #include <cstdint>
 #include "board/posicao.h"
 #include "search/ajustes.h"
+#include "search/descuido.h"
 #include "search/nivel_tabela.h"
 
 constexpr int ELO_MINIMO = 600;
@@ -35,21 +36,22 @@ struct Candidato {
 // a mate found is always played. `sorteio` is a uniform draw in [0, 1).
 Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorteio);
 
-// After a limited search: the move drawn among the root lines of the worker whose result is
+// After a limited search: the move drawn among the root lines of worker b, whose result is
 // played (`melhor`, its best move, when they do not start with it), and its ponder move in `ponder`.
-Lance lance_do_nivel(Lance melhor, Lance& ponder);
+Lance lance_do_nivel(int b, Lance melhor, Lance& ponder);
 
 // A uniform draw in [0, 1) from the engine's own generator, seeded once from the clocks.
 double sorteio_nivel();
 // Seeds that generator again (tests that need a repeatable draw).
 void semeia_nivel(std::uint64_t semente);
 
-// Root lines the next search must score exactly for the level's draw (0: only MultiPV's).
-extern int linhas_nivel;
-// Before a search, main thread: the root lines and the blind spots of the level when the
-// strength is `limitada`, none otherwise. A table filled by a search with blind spots is
-// cleared before the first search without them.
-void prepara_nivel(bool limitada);
+// The blind spots of a level for one search, drawn anew each time (none from the reference
+// rating up).
+Descuido descuido_do_nivel(const Nivel& nv);
+
+// The pause of a limited strength: half the soft limit the go line asked for, up to a second,
+// when that limit is 100 ms or more; 0 under ponder or infinite.
+std::int64_t pausa_do_nivel(bool ponder, bool infinito);
 
 // Holds the answer back until `ms` have passed since the go line, so that even a small budget
 // is not an instant move; any input line waiting ends the pause at once.
