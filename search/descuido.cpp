@@ -67,13 +67,13 @@ bool descuidado(const Descuido& d, const Posicao& pos, Lance ultimo, Lance l) {
     return filho.em_xeque();
 }
 
-void descuida(const Descuido& d, const Posicao& pos, Lance ultimo, ListaLances& lista) {
+void descuida(const Descuido& d, const Posicao& pos, Lance ultimo, ListaLances& lista, bool capturas) {
     if (ultimo == 0) return;
     int n = 0;
     unsigned fica[256];
     for (int i = 0; i < lista.n; i++)
         if (!descuidado(d, pos, ultimo, lista.lances[i])) fica[n++] = lista.lances[i];
-    if (n == 0 || n == lista.n) return;
+    if ((n == 0 && !capturas) || n == lista.n) return;
     std::copy(fica, fica + n, lista.lances);
     lista.n = n;
 }

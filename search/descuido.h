@@ -22,9 +22,10 @@ Descuido descuido_de(int permil, std::uint64_t semente);
 bool descuidado(const Descuido& d, const Posicao& pos, Lance ultimo, Lance l);
 
 // Removes from the list the replies missed (the order of the rest is kept); leaves it whole
-// when `ultimo` is 0 (after a null move there is no last move to look near) or when every
-// move would go.
-void descuida(const Descuido& d, const Posicao& pos, Lance ultimo, ListaLances& lista);
+// when `ultimo` is 0 (after a null move there is no last move to look near). A list of all
+// moves is also left whole when every move would go, which would read as mate or stalemate;
+// a list of `capturas` only may lose them all (the side then stands pat).
+void descuida(const Descuido& d, const Posicao& pos, Lance ultimo, ListaLances& lista, bool capturas);
 
 // The blind spots the next search's workers take (set before it starts, main thread).
 extern Descuido descuido_pedido;

@@ -241,7 +241,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     lista.n = 0;
     gera_lances(pos, lista, false);
     // A weak level does not see some of the opponent's replies.
-    if (descuido.ativo && impar && !xeque) descuida(descuido, pos, aqui.lance_em, lista);
+    if (descuido.ativo && impar && !xeque) descuida(descuido, pos, aqui.lance_em, lista, false);
     int pontos[256];
     pontua_lista_adiada(pos, lista, pontos, ply);
 

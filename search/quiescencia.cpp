@@ -29,7 +29,7 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
         const int e = AVAL_MODO == 1 ? avalia_kelto(pos) : avalia(pos);
         if (e >= beta) return e;
         gera_lances(pos, lista, true);
-        if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista);
+        if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista, true);
         if (lista.n == 0) return e;
         melhor = e;
         if (e > alfa) alfa = e;
@@ -80,7 +80,7 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
     lista.n = 0;
     gera_lances(pos, lista, true);
     // A weak level misjudges exchanges: it does not see some of the opponent's captures.
-    if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista);
+    if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista, true);
     if (lista.n == 0) return m;
     int melhor = m;
 

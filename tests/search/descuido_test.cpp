@@ -95,7 +95,7 @@ TEST(Descuido, ListaFiltrada) {
 
     // The replies missed go, the others stay in their order.
     ListaLances l = todos;
-    descuida(d, pos, ULTIMO, l);
+    descuida(d, pos, ULTIMO, l, false);
     int j = 0;
     for (int i = 0; i < todos.n; i++) {
         const Lance m = todos.lances[i];
@@ -111,16 +111,20 @@ TEST(Descuido, ListaFiltrada) {
 
     // After a null move there is no last move to look near: nothing is missed.
     l = todos;
-    descuida(d, pos, 0, l);
+    descuida(d, pos, 0, l, false);
     EXPECT_EQ(l.n, todos.n);
 
-    // A list that would lose every move is kept whole (no false mate or stalemate).
-    ListaLances so_capturas;
-    so_capturas.n = 0;
-    so_capturas.lances[so_capturas.n++] = lance(pos, "b2e5");
-    so_capturas.lances[so_capturas.n++] = lance(pos, "d1d5");
-    descuida(d, pos, ULTIMO, so_capturas);
-    EXPECT_EQ(so_capturas.n, 2);
+    // A list of all moves that would lose every one is kept whole (no false mate or
+    // stalemate); a list of captures may lose them all.
+    ListaLances perdidos;
+    perdidos.n = 0;
+    perdidos.lances[perdidos.n++] = lance(pos, "b2e5");
+    perdidos.lances[perdidos.n++] = lance(pos, "d1d5");
+    ListaLances capturas = perdidos;
+    descuida(d, pos, ULTIMO, perdidos, false);
+    EXPECT_EQ(perdidos.n, 2);
+    descuida(d, pos, ULTIMO, capturas, true);
+    EXPECT_EQ(capturas.n, 0);
 
     // A level that overlooks nothing has no blind spots at all.
     EXPECT_FALSE(descuido_de(0, 5).ativo);
