@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <regex>
@@ -223,6 +224,46 @@ TEST(NivelMotor, PerdaLimitadaPorLance) {
                 }
                 EXPECT_TRUE(achou) << r.linhas.back();
             }
+        }
+    }
+}
+
+TEST(NivelMotor, SoAsLinhasPedidas) {
+    // The level searches three lines for its draw, but shows only those MultiPV asks for.
+    const struct {
+        int multipv;
+        int mostradas;
+    } casos[] = {{1, 1}, {2, 2}, {4, 4}};
+    for (const auto& c : casos) {
+        Motor m;
+        m.envia("setoption name OwnBook value false");
+        m.envia("setoption name MultiPV value " + std::to_string(c.multipv));
+        m.envia("setoption name UCI_LimitStrength value true");
+        m.envia("setoption name UCI_Elo value " + std::to_string(ELO_REFERENCIA));
+        ASSERT_EQ(nivel_de(ELO_REFERENCIA).linhas, 3);
+        for (const char* fen : POSICOES) {
+            m.envia(std::string("position fen ") + fen);
+            m.envia("go depth 100");
+            const Resposta r = resposta(m, fen, 60000);
+            ASSERT_TRUE(r.completa);
+            std::map<int, int> por_prof;
+            for (const auto& l : r.linhas) {
+                std::istringstream ss(l);
+                std::string w;
+                int prof = -1, mpv = 0;
+                bool pv = false;
+                while (ss >> w) {
+                    if (w == "depth") ss >> prof;
+                    else if (w == "multipv") ss >> mpv;
+                    else if (w == "pv") pv = true;
+                }
+                if (!pv) continue;
+                por_prof[prof]++;
+                if (c.multipv == 1) EXPECT_EQ(mpv, 0) << l;
+                else EXPECT_LE(mpv, c.mostradas) << l;
+            }
+            ASSERT_FALSE(por_prof.empty()) << fen;
+            for (const auto& [prof, n] : por_prof) EXPECT_LE(n, c.mostradas) << fen << " depth " << prof;
         }
     }
 }
