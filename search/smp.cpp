@@ -6,6 +6,7 @@
 #include "search/controlo.h"
 #include "search/entrada.h"
 #include "search/pesquisa.h"
+#include "search/syzygy.h"
 #include "search/tempo.h"
 #include "search/tt.h"
 
@@ -61,6 +62,7 @@ Lance pensa_smp(const Posicao& raiz) {
     raiz_partilhada = raiz;
     contexto_raiz(raiz);
     shashin_raiz(raiz);
+    tb_prepara_busca(raiz);
 
     parar.store(false, std::memory_order_relaxed);
     ponderhit_recebido = false;
