@@ -127,7 +127,8 @@ std::uint64_t tb_acertos() {
 std::string tbhits_txt() { return com_tabelas ? " tbhits " + std::to_string(tb_acertos()) : std::string(); }
 
 bool tb_sonda_no_lenta(Fio& f, const Posicao& pos, int prof, int ply, int alfa, int beta, u64 chave, int& v) {
-    if (prof < SYZYGY_PROF || pecas(pos) > tb_pecas_no || tem_roque(pos)) return false;
+    // After a null move the clock is 0 too, but no capture or pawn move led here.
+    if (f.pilha[ply].lance_em == 0 || prof < SYZYGY_PROF || pecas(pos) > tb_pecas_no || tem_roque(pos)) return false;
     int wdl = 0;
     if (!tb_wdl(pos, wdl)) return false;
     conta(f.id, 1);
