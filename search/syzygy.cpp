@@ -5,7 +5,6 @@
 #include "board/jogo.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
-#include "search/nivel.h"
 #include "search/tt.h"
 
 int tb_pecas_no = 0;
@@ -83,7 +82,7 @@ void tb_prepara_busca(const Posicao& raiz) {
     n_admitidos = 0;
     com_tabelas = tb_pecas() > 0;
     // A weakened level plays its endings by search alone.
-    const bool usar = com_tabelas && !forca_limitada();
+    const bool usar = com_tabelas && !nivel_pedido;
     tb_pecas_no = usar ? std::min(SYZYGY_LIMITE, tb_pecas()) : 0;
     if (tb_pecas_no == 0 || pecas(raiz) > tb_pecas_no || tem_roque(raiz)) return;
 

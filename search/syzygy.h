@@ -62,7 +62,8 @@ bool tb_ordena_raiz(const Posicao& pos, bool repetiu, bool regra50, OrdemTB& ord
 // "SyzygyPath": loads the tables and says in "info string" lines what was found.
 void syzygy_opcao(const std::string& valor);
 
-// Before the workers start (main thread): the settings of this search, the probe counters reset,
+// Before the workers start (main thread), once the request is in place (search/controlo.h): the
+// settings of this search, the probe counters reset,
 // and when the root is in the tables, its moves ranked; only the best-ranked ones are searched.
 void tb_prepara_busca(const Posicao& raiz);
 // The root move is among those searched.
