@@ -4,7 +4,11 @@ tables rank best, as the `fathom` command (Debian's package of that name) report
 tables kept in tests/data/syzygy. Run by hand when a position is added; the tests only read the
 file. Its raw output is kept beside it in fathom_raiz.txt.
 
-    tests/syzygy/grava_raiz.py [--fathom /usr/games/fathom]
+The copies hold some materials without their DTZ table, where the engine ranks by the WDL tables
+alone. fathom answers nothing there; for those rows it is run on a complete set (--completas)
+and the ranking of its WDL probe is taken, which needs no DTZ file.
+
+    tests/syzygy/grava_raiz.py [--fathom /usr/games/fathom] [--completas DIR]
 """
 import argparse
 import os
@@ -36,6 +40,8 @@ POSICOES = [
     # No position of the 3- and 4-piece set has a promotion that wins only as a knight (every one
     # was tried); here the knight's check on king and queen is the only move that does not lose.
     ("knight promotion with a fork is the only draw", "8/q1P1k2K/8/8/8/8/8/8 w - - 0 1"),
+    ("WDL ranking: KQ v KR without its DTZ table, three queen moves give it away",
+     "8/8/8/3k4/8/8/1r6/KQ6 w - - 0 1"),
 ]
 
 VEREDICTOS = {"Win": "win", "Draw": "draw", "Loss": "loss", "CursedWin": "cursed-win",
@@ -58,17 +64,25 @@ def uci_de_san(fen, san):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--fathom", default="/usr/games/fathom")
+    ap.add_argument("--completas", help="folder of a complete set, for the rows without a DTZ table here")
     a = ap.parse_args()
     caminho = os.path.join(DADOS, "tres") + ":" + os.path.join(DADOS, "quatro")
     linhas = ["# Root positions of the table tests: what | FEN | the tables' verdict | the moves they rank best.",
               "# Written by tests/syzygy/grava_raiz.py from the fathom command's output (fathom_raiz.txt)."]
     brutas = []
     for nome, fen in POSICOES:
-        saida = subprocess.run([a.fathom, "--path=" + caminho, fen], check=True, capture_output=True,
-                               text=True).stdout
-        brutas.append(f"### {fen}\n{saida}")
+        saida = subprocess.run([a.fathom, "--path=" + caminho, fen], capture_output=True, text=True).stdout
+        if "moves returned from DTZ probe" in saida:
+            brutas.append(f"### {fen}\n{saida}")
+            bloco = saida.split("moves returned from DTZ probe", 1)[1].split("moves returned from WDL probe", 1)[0]
+        else:
+            if not a.completas:
+                raise SystemExit(f"{fen}: no DTZ ranking from the copies; give --completas")
+            saida = subprocess.run([a.fathom, "--path=" + a.completas, fen], check=True, capture_output=True,
+                                   text=True).stdout
+            brutas.append(f"### {fen} (complete set: the WDL ranking)\n{saida}")
+            bloco = saida.split("moves returned from WDL probe", 1)[1]
         wdl = re.search(r'^\[WDL "(\w+)"\]', saida, re.M).group(1)
-        bloco = saida.split("moves returned from DTZ probe", 1)[1].split("moves returned from WDL probe", 1)[0]
         ranks = [(m.group(1), int(m.group(2))) for m in re.finditer(r"^(\S+) rank = (-?\d+)", bloco, re.M)]
         melhor = max(r for _, r in ranks)
         lances = sorted(uci_de_san(fen, s) for s, r in ranks if r == melhor)
