@@ -7,6 +7,7 @@
 #include "search/controlo.h"
 #include "search/descuido.h"
 #include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 Fio* fios[MAX_FIOS] = {};
@@ -41,6 +42,7 @@ std::string nos_txt(bool hashfull) {
     const std::uint64_t n = nos_totais();
     std::string s = "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t));
     if (hashfull) s += " hashfull " + std::to_string(tt_hashfull());
+    s += tbhits_txt();
     return s + " time " + std::to_string(t);
 }
 
