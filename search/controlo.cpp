@@ -26,7 +26,7 @@ void prepara_busca(const Posicao& raiz, const PedidoBusca& p) {
     mate_pedido = p.mate > 0 ? std::min(p.mate, 63) : 0;
     lances_pedidos = p.lances;
     linhas_pedidas = std::max(p.linhas, 1);
-    linhas_mostradas = std::clamp(p.mostradas, 1, linhas_pedidas);
+    linhas_mostradas = p.mostradas > 0 ? std::min(p.mostradas, linhas_pedidas) : linhas_pedidas;
     instala_descuido(p.descuido);
     nivel_pedido = p.nivel;
     LimitesTempo lim;

@@ -23,7 +23,7 @@ struct PedidoBusca {
     bool ponder = false;
     ListaLances lances{{}, 0};  // "go searchmoves", legal and each once; empty: all
     int linhas = 1;             // root lines searched to exact scores
-    int mostradas = 1;          // of them, the ones reported (MultiPV's, not the level's extra)
+    int mostradas = 0;          // of them, the ones reported (0: all; a level's extra are not)
     bool nivel = false;         // limited strength: the move is drawn among the lines
     Descuido descuido{};        // limited strength: the opponent's replies it overlooks
 };
