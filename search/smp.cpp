@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "eval/contexto.h"
 #include "eval/shashin.h"
+#include "board/lances.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/entrada.h"
@@ -18,6 +19,20 @@ void (*gancho_inicio_fio)(int id) = nullptr;
 namespace {
 
 bool acabou(const Fio* f) { return f->terminado.load(std::memory_order_acquire); }
+
+// The hash move of the position after `lance`, when it is legal there; else 0.
+Lance ponder_da_tabela(const Posicao& raiz, Lance lance) {
+    Posicao depois, filho;
+    executa_lance(raiz, depois, lance);
+    SondaTT s{};
+    if (!tt_sonda(depois.chave(), 1, s) || s.lance == 0) return 0;
+    ListaLances ll;
+    ll.n = 0;
+    gera_lances(depois, ll, false);
+    if (!na_lista(ll, s.lance)) return 0;
+    executa_lance(depois, filho, s.lance);
+    return lance_legal(filho) ? s.lance : 0;
+}
 
 }  // namespace
 
@@ -102,8 +117,11 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     if (b != 0 && fb->linhas_n > 0)
         fios[0]->mostra_linhas(raiz, fb->prof, fb->linhas, fb->linhas_n);
 
-    const Lance melhor = resultado_de(b, lance_ponder);
-    return nivel_pedido ? lance_do_nivel(b, melhor, lance_ponder) : melhor;
+    Lance melhor = resultado_de(b, lance_ponder);
+    if (nivel_pedido) melhor = lance_do_nivel(b, melhor, lance_ponder);
+    // A line of one move (a capped fail-high, a cut-short iteration) still gives a move to ponder.
+    if (melhor != 0 && lance_ponder == 0) lance_ponder = ponder_da_tabela(raiz, melhor);
+    return melhor;
 }
 
 Lance resultado_de(int b, Lance& ponder) {

@@ -309,6 +309,8 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
     numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
            "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
+    verif("UCI_AnalyseMode", "false", &MODO_ANALISE,
+          "Set while a GUI analyses: as under go infinite, a root move that fails high on its turbo cap is searched again to an exact score"),
 };
 
 namespace {
@@ -444,6 +446,7 @@ constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 constinit int MULTI_PV = padrao_int("MultiPV");
 constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
 constinit int ELO_ALVO = padrao_int("UCI_Elo");
+constinit bool MODO_ANALISE = padrao_bool("UCI_AnalyseMode");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {

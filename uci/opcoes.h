@@ -9,7 +9,7 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 86;
+constexpr int N_OPCOES = 87;
 constexpr int MAX_VARS = 5;
 
 struct Opcao {

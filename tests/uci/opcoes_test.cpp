@@ -127,6 +127,7 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1350 min 1350 max 1975",
+    "option name UCI_AnalyseMode type check default false",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
