@@ -9,7 +9,17 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 87;
+constexpr int N_OPCOES = 91;
+// Options 87 to 90, the Syzygy table options, are announced and accepted only by a build with
+// the table library (search/syzygy.h).
+constexpr int PRIMEIRA_SYZYGY = 86;
+#ifdef KELTO_SYZYGY
+constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES;
+constexpr bool opcao_anunciada(int) { return true; }
+#else
+constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES - 4;
+constexpr bool opcao_anunciada(int i) { return i < PRIMEIRA_SYZYGY || i >= PRIMEIRA_SYZYGY + 4; }
+#endif
 constexpr int MAX_VARS = 5;
 
 struct Opcao {
@@ -46,10 +56,10 @@ extern const AliasOpcao ALIASES[N_ALIASES];
 const char* nome_tipo(TipoOpcao t);
 // Line of the "uci" reply for one option.
 std::string linha_opcao(const Opcao& o);
-// The 84 option lines, in announcement order.
+// The announced option lines, in announcement order.
 void anuncia_opcoes();
 
-// The option with this exact name, or with this unannounced alias; nullptr when none.
+// The announced option with this exact name, or with this unannounced alias; nullptr when none.
 const Opcao* procura_opcao(const std::string& nome);
 
 // The C library's reading of a leading decimal integer ("128abc" -> 128, "abc" -> 0),
