@@ -72,7 +72,7 @@ int escolhe_fio(int n) {
 }
 
 Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
-    const int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
+    int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
 
     lance_ponder = 0;
     aloca_fios();
@@ -85,6 +85,10 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     // before any worker runs.
     prepara_busca(raiz, pedido);
     tb_prepara_busca(raiz);
+    // A clock that pays for the first iteration only: that takes microseconds here, while the
+    // hand-offs to a worker thread and back can take milliseconds on a busy machine.
+    const bool so_a_primeira = relogio.limites().duro == 0 && !modo_infinito.load(std::memory_order_relaxed);
+    if (so_a_primeira) n = 1;
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);
@@ -97,8 +101,8 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
         f->principal = (j == 0);
         f->id = j;
         f->desvio = DESVIO[j];
-        if (!lanca_fio(f) && j == 0) {
-            // No thread to be had: search here, without input polling.
+        if (so_a_primeira || (!lanca_fio(f) && j == 0)) {
+            // No thread to be had, or none worth its start: search here, without input polling.
             f->melhor = f->pensa(raiz);
             f->terminado.store(true, std::memory_order_release);
         }
