@@ -14,6 +14,7 @@
 #include "search/pesquisa.h"
 #include "search/tempo.h"
 #include "search/tt.h"
+#include "search/wdl.h"
 
 namespace {
 struct LanceRaiz {
@@ -53,7 +54,9 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
     if (multipv > 0) s += " multipv " + std::to_string(multipv);
-    s += " score " + valor_txt(linha.valor) + limite_txt(linha.tipo) + " " + nos_txt(true) + " pv";
+    s += " score " + valor_txt(linha.valor) + limite_txt(linha.tipo);
+    if (MOSTRA_WDL) s += wdl_txt(linha.valor, material_wdl(pos));
+    s += " " + nos_txt(true) + " pv";
     Posicao a = pos, b;
     for (int j = 0; j < linha.pv_n; j++) {
         const Lance m = linha.pv[j];

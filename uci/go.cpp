@@ -176,7 +176,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         }
     }
 
-    // An analyst sees the root's zone and evaluations in the engine pane.
+    // An analyst sees the root's zone in the engine pane.
     if (infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
     // Half the soft limit, up to a second, as a person who has seen the move still looks at it;

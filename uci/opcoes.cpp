@@ -309,6 +309,8 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
     numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
            "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
+    verif("UCI_ShowWDL", "false", &MOSTRA_WDL,
+          "Add win, draw and loss chances in per mille to each score line, from a model of Kelto's own games"),
 };
 
 namespace {
@@ -444,6 +446,7 @@ constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 constinit int MULTI_PV = padrao_int("MultiPV");
 constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
 constinit int ELO_ALVO = padrao_int("UCI_Elo");
+constinit bool MOSTRA_WDL = padrao_bool("UCI_ShowWDL");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {
@@ -472,13 +475,37 @@ void anuncia_opcoes() {
     for (const Opcao& o : OPCOES) escreve_linha(linha_opcao(o));
 }
 
-const Opcao* procura_opcao(const std::string& nome) {
-    std::string alvo = nome;
+namespace {
+
+char minuscula(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool iguais_sem_caixa(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); i++)
+        if (minuscula(a[i]) != minuscula(b[i])) return false;
+    return true;
+}
+
+using Compara = bool (*)(std::string_view, std::string_view);
+
+bool iguais_exatos(std::string_view a, std::string_view b) { return a == b; }
+
+const Opcao* procura_com(const std::string& nome, Compara iguais) {
+    std::string_view alvo = nome;
     for (const AliasOpcao& a : ALIASES)
-        if (nome == a.nome) alvo = a.opcao;
+        if (iguais(nome, a.nome)) alvo = a.opcao;
     for (const Opcao& o : OPCOES)
-        if (alvo == o.nome) return &o;
+        if (iguais(alvo, o.nome)) return &o;
     return nullptr;
+}
+
+}  // namespace
+
+const Opcao* procura_opcao(const std::string& nome) {
+    // GUIs do not all spell the names as announced (Scid sends "MultiPv"); the exact name
+    // is tried first.
+    const Opcao* o = procura_com(nome, iguais_exatos);
+    return o ? o : procura_com(nome, iguais_sem_caixa);
 }
 
 int inteiro_inicial(const std::string& s) {
@@ -528,11 +555,15 @@ void aplica_opcao(const Opcao& o, const std::string& valor) {
 
 namespace {
 
-// True when some option name is `nome` or continues it with further words.
+// True when some option name is `nome` or continues it with further words, case apart, as
+// procura_opcao finds names.
 bool inicio_de_nome(const std::string& nome) {
     for (const Opcao& o : OPCOES) {
-        const std::string n = o.nome;
-        if (n == nome || n.rfind(nome + " ", 0) == 0) return true;
+        const std::string_view n = o.nome;
+        if (iguais_sem_caixa(n, nome) ||
+            (n.size() > nome.size() && n[nome.size()] == ' ' &&
+             iguais_sem_caixa(n.substr(0, nome.size()), nome)))
+            return true;
     }
     return false;
 }

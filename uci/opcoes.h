@@ -9,7 +9,7 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 86;
+constexpr int N_OPCOES = 87;
 constexpr int MAX_VARS = 5;
 
 struct Opcao {
@@ -49,7 +49,8 @@ std::string linha_opcao(const Opcao& o);
 // The 84 option lines, in announcement order.
 void anuncia_opcoes();
 
-// The option with this exact name, or with this unannounced alias; nullptr when none.
+// The option with this exact name, or with this unannounced alias; failing that, the one whose
+// name or alias is this name in other letter case; nullptr when none.
 const Opcao* procura_opcao(const std::string& nome);
 
 // The C library's reading of a leading decimal integer ("128abc" -> 128, "abc" -> 0),
