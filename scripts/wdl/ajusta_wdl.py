@@ -13,7 +13,8 @@ Games lost by a fault (time, illegal move, a crash) are left out.
 The model: with x the material clamped to [MATERIAL_MIN, MATERIAL_MAX] over MATERIAL_ESCALA,
 a(x) and b(x) cubic polynomials and s the score,
     win = 1 / (1 + exp(-(s - a) / b)),   loss = 1 / (1 + exp(-(-s - a) / b)),   draw = the rest.
-The eight coefficients maximise the likelihood of the results of the fitted games. One game in
+The eight coefficients, with a score shift and a factor on a for each opponent other than
+Kelto itself, maximise the likelihood of the results of the fitted games. One game in
 --held-out (by its place in the list of games) is kept out of the fit; the script prints, on
 those games' positions, the predicted against the observed win and draw rates by score band
 and by material. Python's standard library only.
@@ -124,12 +125,12 @@ def sigma(z):
     return 1.0 / (1.0 + math.exp(-z))
 
 
-def preve(p, s, m, desvio=0.0):
-    """(win, draw, loss) probabilities; p = a's coefficients then b's, in centipawns; desvio
-    shifts the score (an opponent's strength, in centipawns)."""
+def preve(p, s, m, adversario=(0.0, 1.0)):
+    """(win, draw, loss) probabilities; p = a's coefficients then b's, in centipawns; the
+    opponent's score shift (centipawns) and factor on a."""
     x = x_de(m)
-    a, b = poli(p[:4], x), poli(p[4:8], x)
-    s = s + desvio
+    a, b = adversario[1] * poli(p[:4], x), poli(p[4:8], x)
+    s = s + adversario[0]
     w, l = sigma((s - a) / b), sigma((-s - a) / b)
     return w, 1.0 - w - l, l
 
@@ -146,16 +147,19 @@ def agrupa(posicoes, adversarios):
 
 
 # The parameters are fitted in units of 100 cp, where all of them are of order one: a's four
-# coefficients, b's four, then one score shift per opponent other than Kelto itself. The
-# shifts take the opponents' strength out of the shape: the model the engine uses is the one of
-# equal sides, shift 0.
+# coefficients, b's four, then per opponent other than Kelto itself a score shift and the log
+# of a factor on a. They take the opponents out of the shape: a stronger one turns Kelto's
+# level scores into losses (the shift) and its games are less often drawn (the factor). The
+# model the engine uses is the one of equal sides, shift 0 and factor 1.
 def custo(q, grupos, com_gradiente=True):
     """Negative log-likelihood per position and its gradient in the scaled parameters q."""
     total, n, grad = 0.0, 0, [0.0] * len(q)
+    k = (len(q) - 8) // 2
     for s, x, o, (nw, nd, nl) in grupos:
         s = s / 100.0 + (q[8 + o] if o >= 0 else 0.0)
+        fator = math.exp(q[8 + k + o]) if o >= 0 else 1.0
         xs = (1.0, x, x * x, x * x * x)
-        a = q[0] + x * (q[1] + x * (q[2] + x * q[3]))
+        a = fator * (q[0] + x * (q[1] + x * (q[2] + x * q[3])))
         b = q[4] + x * (q[5] + x * (q[6] + x * q[7]))
         if a <= 0 or b <= 0:
             return math.inf, None
@@ -174,16 +178,17 @@ def custo(q, grupos, com_gradiente=True):
         da = -(nw * dw_a / pw + nl * dl_a / pl - nd * (dw_a + dl_a) / pd)
         db = -(nw * dw_b / pw + nl * dl_b / pl - nd * (dw_b + dl_b) / pd)
         for i in range(4):
-            grad[i] += da * xs[i]
+            grad[i] += da * fator * xs[i]
             grad[4 + i] += db * xs[i]
         if o >= 0:
             grad[8 + o] -= nw * dw_s / pw + nl * dl_s / pl - nd * (dw_s + dl_s) / pd
+            grad[8 + k + o] += da * a
     return total / n, [g / n for g in grad]
 
 
 def ajusta(grupos, n):
-    """BFGS with a backtracking line search from a = 1.5, b = 1 (hundreds of centipawns) and no
-    shifts; returns the parameters, the cost and the iterations."""
+    """BFGS with a backtracking line search from a = 1.5, b = 1 (hundreds of centipawns), no
+    shifts and factors 1; returns the parameters, the cost and the iterations."""
     q = [1.5, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0] + [0.0] * (n - 8)
     f, g = custo(q, grupos)
     identidade = [[float(i == j) for j in range(n)] for i in range(n)]
@@ -240,7 +245,7 @@ def tabela(titulo, chave, nomes, p, desvios, posicoes):
     print("%-12s %7s %9s %9s %9s %9s" % ("", "n", "win pred", "win obs", "draw pred", "draw obs"))
     somas = {}
     for s, m, r, o in posicoes:
-        w, d, _ = preve(p, s, m, desvios.get(o, 0.0))
+        w, d, _ = preve(p, s, m, desvios.get(o, (0.0, 1.0)))
         c = somas.setdefault(chave(s, m), [0, 0.0, 0.0, 0, 0])
         c[0] += 1
         c[1] += w
@@ -275,8 +280,13 @@ def main(argv=None):
     ap.add_argument("--held-out", type=int, default=5, metavar="K",
                     help="one game in K is kept out of the fit (default 5)")
     ap.add_argument("--write", metavar="FILE", help="write the fitted constants as this header")
+    ap.add_argument("--only", metavar="NAMES",
+                    help="only the games against these opponents (comma-separated; kelto2 is Kelto itself)")
     a = ap.parse_args(argv)
     partidas = le_partidas(a.pastas)
+    if a.only:
+        quais = {None if n == "kelto2" else n for n in a.only.split(",")}
+        partidas = [(j, pos) for j, pos in partidas if all(x[3] in quais for x in pos)]
     ajuste = [x for i, (_, pos) in enumerate(partidas) if i % a.held_out != 0 for x in pos]
     fora = [x for i, (_, pos) in enumerate(partidas) if i % a.held_out == 0 for x in pos]
     if not ajuste or not fora:
@@ -286,14 +296,15 @@ def main(argv=None):
     print("games %d (fitted on %d, held out %d); positions fitted %d, held out %d"
           % (len(partidas), jogos_ajuste, len(partidas) - jogos_ajuste, len(ajuste), len(fora)))
     adversarios = sorted({x[3] for x in ajuste + fora if x[3]})
-    n = 8 + len(adversarios)
+    n = 8 + 2 * len(adversarios)
     q, f, it = ajusta(agrupa(ajuste, adversarios), n)
     print("log-loss per position: fitted %.4f, held out %.4f (%d iterations)"
           % (f, custo(q, agrupa(fora, adversarios), False)[0], it))
     p = [100.0 * x for x in q[:8]]
-    desvios = {o: 100.0 * q[8 + i] for i, o in enumerate(adversarios)}
+    k = len(adversarios)
+    desvios = {o: (100.0 * q[8 + i], math.exp(q[8 + k + i])) for i, o in enumerate(adversarios)}
     for o in adversarios:
-        print("score shift against %s: %+.0f cp" % (o, desvios[o]))
+        print("against %-10s score shift %+5.0f cp, factor on a %.2f" % ((o,) + desvios[o]))
     for m in (12, 24, 40, 60, 78):
         x = x_de(m)
         print("material %2d: a = %6.1f cp, b = %6.1f cp" % (m, poli(p[:4], x), poli(p[4:], x)))
@@ -301,9 +312,9 @@ def main(argv=None):
     proprios = [x for x in fora if x[3] is None]
     tabela("held-out positions of Kelto against itself, by score band (cp, side to move):",
            lambda s, m: faixa(s), nome_faixa, p, desvios, proprios)
-    tabela("all held-out positions, each opponent's shift applied, by score band:",
+    tabela("all held-out positions, each opponent's shift and factor applied, by score band:",
            lambda s, m: faixa(s), nome_faixa, p, desvios, fora)
-    tabela("all held-out positions, each opponent's shift applied, by material:",
+    tabela("all held-out positions, each opponent's shift and factor applied, by material:",
            lambda s, m: min(m // 10, 7), lambda k: "%2d..%2d" % (10 * k, 10 * k + 9) if k < 7 else ">= 70",
            p, desvios, fora)
     if a.write:
