@@ -87,6 +87,27 @@ inline void salta_com(int limite, int& melhor, Lance& melhor_l) {
     }
 }
 
+// What the late-move rules (futility and move count) do with a legal move.
+enum class Destino { procura, salta, salta_base };
+
+// Futility and late move pruning, set up once per node.
+struct PodaTardia {
+    bool futil;  // futility holds: a dropped move raises the best score to `base`
+    int base;
+    bool lmp;
+    int lmp_max;
+
+    // Whether a late move with this legal count (its own included) falls under a rule.
+    bool alcanca(int legais) const { return legais > 1 && (futil || (lmp && legais > lmp_max)); }
+    // The rule for every legal move, made or not: `tardio` is a quiet move ordered among the
+    // late ones; `da_xeque` is asked only when the rest holds.
+    template <class F>
+    Destino decide(int legais, bool tardio, F&& da_xeque) const {
+        if (!tardio || !alcanca(legais) || da_xeque()) return Destino::procura;
+        return futil ? Destino::salta_base : Destino::salta;
+    }
+};
+
 // Late move reduction of a late quiet move (the caller adds: it gives no check).
 inline bool lmr_aplica(const No& no, int legais, bool tardio) {
     return USA_LMR && no.prof > 2 && legais > 3 && tardio && !no.xeque;
@@ -222,15 +243,14 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     int pontos[256];
     pontua_lista_adiada(pos, lista, pontos, ply);
 
-    bool futil = false;
-    int base = 0;
+    PodaTardia tardia{false, 0, lmp_aplica(no, alfa), lmp_limite(prof)};
     if (futilidade_aplica(no, alfa)) {
-        base = estatica() + futilidade_margem(no);
-        futil = alfa >= base;
-        if (!futil) base = 0;
+        const int base = estatica() + futilidade_margem(no);
+        if (alfa >= base) {
+            tardia.futil = true;
+            tardia.base = base;
+        }
     }
-    const bool lmp = lmp_aplica(no, alfa);
-    const int lmp_max = lmp_limite(prof);
     const bool emr_sonda_possivel = emr_sonda_aplica(no, impar, emr_c);
     bool emr_usado = false;
 
@@ -242,77 +262,91 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     int n_quietos = 0;
     Posicao filho;
     // Moves told legal, illegal or free of check without being made: in check, where most moves
-    // are illegal, and for the late quiet moves that the pruning rules drop unsearched (only
-    // where the early-move-reduction test of a child cannot ask for the made move: it does below
-    // the odd plies at depth 5 and more).
-    const bool sem_fazer = (futil || lmp) && (impar || !(USA_EMR && emr_ativo && prof > 4));
+    // are illegal, and the late quiet moves that the late-move rules may drop unsearched.
     Antevisao vista;
     bool vista_pronta = xeque;
-    Lance barreira = 0;  // a move left that such a drop cannot cover, until it comes up
+    Lance barreira = 0;  // a move left that the rules do not drop, until it comes up
     if (xeque) prepara_antevisao(pos, true, vista);
-    // A late quiet normal move (castling aside), the kind such a drop can cover.
+    // A late quiet normal move (castling aside), the kind that can be judged unmade.
     auto tardio_normal = [&](Lance m, int p) {
         return lance_tipo(m) == LANCE_NORMAL && p <= ORDEM_TATICA && pos.tabuleiro[lance_para(m)] == VAZIO;
     };
-    // Such a move, once the record is ready: illegal (-1), dropped (1), or to be made because it
-    // gives check (0).
-    auto sem_fazer_diz = [&](Lance m) {
-        const int de = lance_de(m), para = lance_para(m);
-        if (!legal_antevisto(pos, vista, de, para)) return -1;
-        return xeque_antevisto(vista, pos.tabuleiro[de] - 6 * pos.vez, de, para) ? 0 : 1;
+    auto xeque_sem_fazer = [&](Lance m) {
+        return xeque_antevisto(vista, pos.tabuleiro[lance_de(m)] - 6 * pos.vez, lance_de(m), lance_para(m));
+    };
+    // Once a move is dropped unmade: are all the moves after the i-th dropped the same way or
+    // illegal? Then none is searched whatever their order, and only the legal ones count.
+    // Otherwise the first that is not becomes the barrier.
+    auto resto_cai = [&](int i) {
+        int n = legais;
+        for (int j = i + 1; j < lista.n; j++) {
+            const Lance m = lista.lances[j] & ~SEE_ADIADA;
+            if (m == excl) continue;
+            if (tardio_normal(m, pontos[j])) {
+                if (!legal_antevisto(pos, vista, lance_de(m), lance_para(m))) continue;
+                if (tardia.decide(n + 1, true, [&] { return xeque_sem_fazer(m); }) != Destino::procura) {
+                    n++;
+                    continue;
+                }
+            }
+            barreira = m;
+            return false;
+        }
+        legais = n;
+        return true;
     };
 
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
-        // 16.1-16.2 The next move by score; the excluded and the illegal are skipped.
+        // 16.1 The next move by score; the excluded one is skipped.
         seleciona_adiada(pos, lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
         if (l == barreira) barreira = 0;
-        // 16.6 ahead: a late quiet move that the futility or move-count rule would drop.
-        if (sem_fazer && legais >= 1 && tardio_normal(l, pontos[i]) && (futil || legais + 1 > lmp_max)) {
+        // 16.2 Legality, the illegal skipped: told from the position for a late quiet move that
+        //      the late-move rules may drop, and in check; otherwise the move is made and tested.
+        const bool sem_fazer = tardia.alcanca(legais + 1) && tardio_normal(l, pontos[i]);
+        bool feito = false;
+        int xeque_filho = -1;  // whether the move gives check (-1: not yet known)
+        if (sem_fazer) {
             if (!vista_pronta) {
                 prepara_antevisao(pos, false, vista);
                 vista_pronta = true;
             }
-            const int diz = sem_fazer_diz(l);
-            if (diz < 0) continue;
-            if (diz > 0) {
-                // What the made move would have left for the next child, then the same drop.
-                legais++;
-                filho_p.lance_em = l;
-                filho_p.peca_em = pos.tabuleiro[lance_de(l)];
-                filho_p.emr_cand = impar ? emr_c : 0;
-                filho_p.emr_visto = emr_v;
-                if (futil) salta_com(base, melhor, melhor_l);
-                // When every move left is dropped the same way or illegal, none is searched
-                // whatever their order, and only the number of legal ones counts.
-                if (!barreira) {
-                    int mais = 0;
-                    for (int j = i + 1; j < lista.n; j++) {
-                        const Lance m = lista.lances[j] & ~SEE_ADIADA;
-                        if (m == excl) continue;
-                        const int d = tardio_normal(m, pontos[j]) ? sem_fazer_diz(m) : 0;
-                        if (d == 0) {
-                            barreira = m;
-                            break;
-                        }
-                        mais += d > 0;
-                    }
-                    if (!barreira) {
-                        legais += mais;
-                        break;
-                    }
-                }
-                continue;
-            }
+            if (!legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
+            xeque_filho = xeque_sem_fazer(l);
+        } else if (xeque && lance_tipo(l) <= LANCE_PROMOCAO) {
+            if (!legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
+        } else {
+            executa_lance(pos, filho, l);
+            if (!lance_legal(filho)) continue;
+            feito = true;
         }
-        const bool antevisto = xeque && lance_tipo(l) <= LANCE_PROMOCAO;
-        if (antevisto && !legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
-        executa_lance(pos, filho, l);
-        if (!antevisto && !lance_legal(filho)) continue;
         legais++;
-        // 16.3-16.5 The child's castling bonus, key, move and piece; the move's kind.
+        const bool quieto = lance_quieto(pos, l);
+        const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
+        auto faz = [&] {
+            if (!feito) executa_lance(pos, filho, l);
+            feito = true;
+        };
+        auto da_xeque = [&] {
+            if (xeque_filho < 0) {
+                faz();
+                xeque_filho = filho.em_xeque();
+            }
+            return xeque_filho != 0;
+        };
+
+        // 16.6 Futility and move-count pruning of late quiet moves.
+        const Destino destino = tardia.decide(legais, tardio, da_xeque);
+        if (destino != Destino::procura) {
+            if (destino == Destino::salta_base) salta_com(tardia.base, melhor, melhor_l);
+            if (sem_fazer && !barreira && resto_cai(i)) break;
+            continue;
+        }
+
+        // 16.3-16.5 The child, its castling bonus, key, move and piece.
+        faz();
         if (lance_tipo(l) == LANCE_ROQUE) filho.rocou[pos.vez] = std::int8_t(ply <= 15 ? 10 - ply / 2 : 2);
         chaves[k + 1] = filho.chave();
         // Below depth 2 the children are leaves, which do not probe the table.
@@ -320,14 +354,6 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         aval.antecipa(filho, chaves[k + 1]);
         filho_p.lance_em = l;
         filho_p.peca_em = pos.tabuleiro[lance_de(l)];
-        const bool quieto = lance_quieto(pos, l);
-        const bool tardio = quieto && pontos[i] <= ORDEM_TATICA;
-        // Whether the move gives check, worked out only when a rule asks.
-        int xeque_filho = -1;
-        auto da_xeque = [&] {
-            if (xeque_filho < 0) xeque_filho = filho.em_xeque();
-            return xeque_filho != 0;
-        };
         // The child's search, handed the check status when it is already known.
         auto pesquisa_filho = [&](int a, int b, int p) {
             filho_p.xeque_dado = std::int8_t(xeque_filho);
@@ -348,15 +374,6 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
             else if (EMR_MODO == 2) filtrado = cand && emr_v;
             else if (EMR_MODO == 3) filtrado = cand && emr_c;
             filho_p.emr_cand = filtrado;
-        }
-
-        // 16.6 Futility and move-count pruning of late quiet moves.
-        if ((futil || lmp) && legais > 1 && tardio && !da_xeque()) {
-            if (futil) {
-                salta_com(base, melhor, melhor_l);
-                continue;
-            }
-            if (legais > lmp_max) continue;
         }
 
         int v = 0;

@@ -508,10 +508,9 @@ struct CasoTempo {
 std::pair<std::int64_t, std::int64_t> limites(const CasoTempo& c) {
     Posicao p;
     le_fen(p, FEN_INICIAL);
-    calcula_tempo(p, c.T, c.I, 0, 0, c.OT);
-    TempoDinamico td;
-    td.fator = 250;  // an unstable search stretches the soft limit
-    return {limite_suave(td), t_duro.load()};
+    const LimitesTempo lim = calcula_tempo(p, c.T, c.I, 0, 0, c.OT);
+    // An unstable search stretches the soft limit.
+    return {limite_suave(lim, 250), lim.duro};
 }
 
 TEST_F(Opcoes, OpcoesDeTempoMudamOsLimites) {
