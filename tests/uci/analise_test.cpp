@@ -268,7 +268,7 @@ TEST(Analise, ShashinNoInicioDoInfinito) {
     const std::regex forma("info string (Tal|Capablanca|Petrosian) (-?[0-9]+\\.[0-9]{2}): mobility (-?[0-9]+\\.[0-9]{2})"
                            " material (-?[0-9]+\\.[0-9]{2}) king (-?[0-9]+\\.[0-9]{2})"
                            " density (-?[0-9]+\\.[0-9]{2}) advance (-?[0-9]+\\.[0-9]{2})");
-    // Kiwipete, a mate in 2, and Black to move a rook up: the factors take either sign.
+    // Kiwipete, a mate in 2, and Black to move two rooks down: the factors take either sign.
     for (const std::string& fen : {KIWIPETE, MATE_EM_2, std::string("4k3/pp3ppp/8/8/8/8/PP3PPP/R3K2R b KQ - 0 1")}) {
         SCOPED_TRACE(fen);
         Motor m;
