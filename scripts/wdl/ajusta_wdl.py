@@ -15,7 +15,7 @@ a(x) and b(x) cubic polynomials and s the score,
     win = 1 / (1 + exp(-(s - a) / b)),   loss = 1 / (1 + exp(-(-s - a) / b)),   draw = the rest.
 The eight coefficients, with a score shift and a factor on a for each opponent other than
 Kelto itself, maximise the likelihood of the results of the fitted games. One game in
---held-out (by its place in the list of games) is kept out of the fit; the script prints, on
+--held-out (by a hash of its file and number) is kept out of the fit; the script prints, on
 those games' positions, the predicted against the observed win and draw rates by score band
 and by material. Python's standard library only.
 """
@@ -26,6 +26,7 @@ import json
 import math
 import os
 import sys
+import zlib
 
 KELTO = ("kelto", "kelto2")
 MATERIAL_MIN, MATERIAL_MAX, MATERIAL_ESCALA = 8, 78, 78
@@ -287,12 +288,16 @@ def main(argv=None):
     if a.only:
         quais = {None if n == "kelto2" else n for n in a.only.split(",")}
         partidas = [(j, pos) for j, pos in partidas if all(x[3] in quais for x in pos)]
-    ajuste = [x for i, (_, pos) in enumerate(partidas) if i % a.held_out != 0 for x in pos]
-    fora = [x for i, (_, pos) in enumerate(partidas) if i % a.held_out == 0 for x in pos]
+    # By a hash of the game's name, so that a fit on some opponents' games keeps the same
+    # games out as the fit on all.
+    def fica_fora(jogo):
+        return zlib.crc32(jogo.encode()) % a.held_out == 0
+    ajuste = [x for j, pos in partidas if not fica_fora(j) for x in pos]
+    fora = [x for j, pos in partidas if fica_fora(j) for x in pos]
     if not ajuste or not fora:
         print("no positions with scores found", file=sys.stderr)
         return 1
-    jogos_ajuste = sum(1 for i in range(len(partidas)) if i % a.held_out != 0)
+    jogos_ajuste = sum(1 for j, _ in partidas if not fica_fora(j))
     print("games %d (fitted on %d, held out %d); positions fitted %d, held out %d"
           % (len(partidas), jogos_ajuste, len(partidas) - jogos_ajuste, len(ajuste), len(fora)))
     adversarios = sorted({x[3] for x in ajuste + fora if x[3]})
