@@ -6,6 +6,7 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 Fio* fios[MAX_FIOS] = {};
@@ -40,6 +41,7 @@ std::string nos_txt(bool hashfull) {
     const std::uint64_t n = nos_totais();
     std::string s = "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t));
     if (hashfull) s += " hashfull " + std::to_string(tt_hashfull());
+    s += tbhits_txt();
     return s + " time " + std::to_string(t);
 }
 

@@ -13,6 +13,7 @@
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 #include "search/wdl.h"
 
@@ -54,8 +55,9 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
     if (multipv > 0) s += " multipv " + std::to_string(multipv);
-    s += " score " + valor_txt(linha.valor) + limite_txt(linha.tipo);
-    if (MOSTRA_WDL) s += wdl_txt(linha.valor, material_wdl(pos));
+    const int mostrado = tb_valor_mostrado(linha.pv[0], linha.valor);
+    s += " score " + valor_txt(mostrado) + limite_txt(linha.tipo);
+    if (MOSTRA_WDL) s += wdl_txt(mostrado, material_wdl(pos));
     s += " " + nos_txt(true) + " pv";
     Posicao a = pos, b;
     for (int j = 0; j < linha.pv_n; j++) {
@@ -101,6 +103,7 @@ int lances_raiz(const Posicao& raiz, LanceRaiz* lst, int& n_legais) {
         if (!lance_legal(filho)) continue;
         n_legais++;
         if (lances_pedidos.n > 0 && !na_lista(lances_pedidos, ll.lances[j])) continue;
+        if (!tb_raiz_admite(ll.lances[j])) continue;
         lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
     }
     std::stable_sort(lst, lst + n, [](const LanceRaiz& a, const LanceRaiz& b) { return a.ordem > b.ordem; });

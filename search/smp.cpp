@@ -8,6 +8,7 @@
 #include "search/nivel.h"
 #include "search/pesquisa.h"
 #include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 Posicao raiz_partilhada;
@@ -68,6 +69,7 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     // Everything the last search left (its stop, its clock, its published values) goes here,
     // before any worker runs.
     prepara_busca(raiz, pedido);
+    tb_prepara_busca(raiz);
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);

@@ -128,6 +128,10 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1350 min 1350 max 1975",
+    "option name SyzygyPath type string default <empty>",
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+    "option name Syzygy50MoveRule type check default true",
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
     "option name UCI_ShowWDL type check default false",
 };
 
@@ -197,10 +201,17 @@ protected:
 
 TEST(OpcoesUci, RespostaCompletaLinhaALinha) {
     const Linhas l = corre_motor("uci\n");
-    ASSERT_EQ(l.size(), std::size_t(N_OPCOES + 3));
+    ASSERT_EQ(l.size(), std::size_t(N_OPCOES_ANUNCIADAS + 3));
     EXPECT_EQ(l[0], "id name Kelto 0.8 64bit");
     EXPECT_EQ(l[1], "id author Vendramel");
-    for (int i = 0; i < N_OPCOES; i++) EXPECT_EQ(l[std::size_t(i) + 2], LINHAS_UCI[i]) << "option " << i + 1;
+    // A build without the table library skips the Syzygy lines and goes on with the next.
+    std::size_t j = 2;
+    for (int i = 0; i < N_OPCOES; i++) {
+        if (opcao_anunciada(i)) {
+            EXPECT_EQ(l[j++], LINHAS_UCI[i]) << "option " << i + 1;
+        }
+    }
+    EXPECT_EQ(j, l.size() - 1);
     EXPECT_EQ(l.back(), "uciok");
 }
 
@@ -223,14 +234,14 @@ TEST(OpcoesUci, GlobaisComecamNoPadraoAnunciado) {
     }
 }
 
-TEST(OpcoesUci, SoTresOpcoesSemGlobal) {
+TEST(OpcoesUci, SoQuatroOpcoesSemGlobal) {
     std::set<std::string> sem;
     for (const Opcao& o : OPCOES) {
         const int n = (o.g_bool != nullptr) + (o.g_int != nullptr) + (o.g_char != nullptr);
         EXPECT_LE(n, 1) << o.nome;
         if (n == 0) sem.insert(o.nome);
     }
-    EXPECT_EQ(sem, (std::set<std::string>{"Book file", "Clear Hash", "Ponder"}));
+    EXPECT_EQ(sem, (std::set<std::string>{"Book file", "Clear Hash", "Ponder", "SyzygyPath"}));
 }
 
 TEST(OpcoesUci, PadroesDentroDoAnunciado) {

@@ -13,6 +13,7 @@ struct Info {
     long long nos = -1;
     int hashfull = -1;       // -1: absent
     std::vector<int> wdl;    // win, draw, loss per mille; empty: absent
+    long long tbhits = -1;   // -1: absent
     std::vector<std::string> pv;
 
     // The score on one scale for comparisons: mates beyond every centipawn score, shorter ones higher.
