@@ -15,6 +15,7 @@
 #include "search/relogio.h"
 #include "search/syzygy.h"
 #include "search/tt.h"
+#include "search/wdl.h"
 
 namespace {
 struct LanceRaiz {
@@ -54,8 +55,10 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
     if (multipv > 0) s += " multipv " + std::to_string(multipv);
-    s += " score " + valor_txt(tb_valor_mostrado(linha.pv[0], linha.valor)) + limite_txt(linha.tipo) + " " +
-         nos_txt(true) + " pv";
+    const int mostrado = tb_valor_mostrado(linha.pv[0], linha.valor);
+    s += " score " + valor_txt(mostrado) + limite_txt(linha.tipo);
+    if (MOSTRA_WDL) s += wdl_txt(mostrado, material_wdl(pos));
+    s += " " + nos_txt(true) + " pv";
     Posicao a = pos, b;
     for (int j = 0; j < linha.pv_n; j++) {
         const Lance m = linha.pv[j];

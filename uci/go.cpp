@@ -125,7 +125,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         return;
     }
 
-    // An analyst sees the root's zone and evaluations in the engine pane.
+    // An analyst sees the root's zone in the engine pane.
     if (pedido.infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
     const Lance melhor = pensa_smp(pos, pedido);
