@@ -11,6 +11,7 @@
 #include "board/fen.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/fio.h"
 #include "search/smp.h"
 #include "search/tt.h"
@@ -62,14 +63,12 @@ int main(int argc, char** argv) {
         for (const char* fen : FENS) {
             le_fen(pos, fen);
             limpa_memoria_pesquisa();
-            prof_maxima_pedida = 0;
-            modo_infinito = false;
-            modo_ponder = false;
-            t_inicio = agora_ms();
-            t_suave = ms;
-            t_duro = ms;
-            pensa_smp(pos);
-            tempo += agora_ms() - t_inicio;
+            PedidoBusca pedido;
+            pedido.inicio_us = relogio.agora();
+            pedido.movetime = ms;
+            const std::int64_t t0 = agora_ms();
+            pensa_smp(pos, pedido);
+            tempo += agora_ms() - t0;
             nos += nos_totais();
         }
         const double nps = double(nos) * 1000.0 / double(tempo > 0 ? tempo : 1);

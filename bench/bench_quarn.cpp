@@ -14,6 +14,7 @@
 #include "eval/estilo.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/tt.h"
@@ -127,9 +128,7 @@ double nps_pesquisa(const std::vector<Posicao>& ps, int ms) {
         modo_ponder.store(false);
         prof_maxima_pedida = 0;
         const std::int64_t t0 = agora_ms();
-        t_inicio.store(t0);
-        t_suave.store(-1);
-        t_duro.store(ms);
+        relogio.inicia(relogio.agora(), LimitesTempo{-1, ms, false}, false);
         Fio* f = fios[0];
         f->id = 0;
         f->principal = true;
@@ -138,7 +137,7 @@ double nps_pesquisa(const std::vector<Posicao>& ps, int ms) {
         tempo += agora_ms() - t0;
         nos += f->nos.load();
     }
-    t_duro.store(-1);
+    relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     std::fflush(stdout);
     dup2(guardado, 1);
     close(guardado);

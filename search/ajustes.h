@@ -43,6 +43,11 @@ extern int MULTI_PV;        // "MultiPV": root lines searched to exact scores an
 extern bool LIMITA_FORCA;  // "UCI_LimitStrength"
 extern int ELO_ALVO;       // "UCI_Elo"
 
+// Endgame tables (search/syzygy.h); the path goes straight to the loader.
+extern int SYZYGY_PROF;    // "SyzygyProbeDepth": least remaining depth of an interior probe
+extern bool SYZYGY_50;     // "Syzygy50MoveRule"
+extern int SYZYGY_LIMITE;  // "SyzygyProbeLimit": most pieces probed, 0 off
+
 // Pruning, reductions and extensions of the interior nodes.
 extern bool USA_RFP;          // "Reverse futility"
 extern int RFP_PROF;          // "RFP depth"

@@ -4,7 +4,7 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/fio.h"
-#include "search/tempo.h"
+#include "search/relogio.h"
 
 namespace {
 constexpr auto rlx = std::memory_order_relaxed;
@@ -16,45 +16,56 @@ std::string primeira_palavra(const std::string& linha) {
     const auto fim = linha.find_first_of(" \t", ini);
     return linha.substr(ini, fim == std::string::npos ? std::string::npos : fim - ini);
 }
+
+void aplica_limites() {
+    if (relogio.deve_parar(relogio.agora())) parar.store(true, rlx);
+    if (const auto lim = limite_nos.load(rlx); lim && nos_totais() >= lim) parar.store(true, rlx);
+}
+
+void trata_linha(const std::string& linha, bool espera) {
+    const std::string palavra = primeira_palavra(linha);
+    if (palavra == "isready") {
+        escreve_linha("readyok");
+    } else if (palavra == "stop") {
+        parar.store(true, rlx);
+        modo_infinito.store(false, rlx);
+        modo_ponder.store(false, rlx);
+    } else if (palavra == "quit") {
+        parar.store(true, rlx);
+        modo_infinito.store(false, rlx);
+        sair_depois = true;
+        modo_ponder.store(false, rlx);
+    } else if (palavra == "ponderhit") {
+        if (modo_ponder.load(rlx)) {
+            modo_ponder.store(false, rlx);
+            relogio.ponderhit(relogio.agora());
+            modo_infinito.store(false, rlx);
+        } else if (espera) {
+            modo_infinito.store(false, rlx);
+        }
+    } else if (!linha.empty()) {
+        pendentes.push_back(linha);
+    }
+}
 }  // namespace
 
 bool entrada_disponivel() { return linha_disponivel(); }
 
-void verifica_entrada() {
-    if (limite_duro_passou() || (ponderhit_recebido && ponderhit_esgotado())) parar.store(true, rlx);
-    if (const auto lim = limite_nos.load(rlx); lim && nos_totais() >= lim) parar.store(true, rlx);
-    while (entrada_disponivel()) {
+void verifica_entrada(bool espera) {
+    aplica_limites();
+    bool lida = false;
+    while ((espera && !lida) || entrada_disponivel()) {
         std::string linha;
         if (!le_linha(linha)) {
             parar.store(true, rlx);
             sair_depois = true;
             return;
         }
+        lida = true;
         limpa_fim(linha);
-        const std::string palavra = primeira_palavra(linha);
-        if (palavra == "isready") {
-            escreve_linha("readyok");
-        } else if (palavra == "stop") {
-            parar.store(true, rlx);
-            modo_infinito.store(false, rlx);
-            modo_ponder.store(false, rlx);
-        } else if (palavra == "quit") {
-            parar.store(true, rlx);
-            modo_infinito.store(false, rlx);
-            sair_depois = true;
-            modo_ponder.store(false, rlx);
-        } else if (palavra == "ponderhit") {
-            if (modo_ponder.load(rlx)) {
-                modo_ponder.store(false, rlx);
-                ponderhit_recebido = true;
-                t_inicio.store(agora_ms(), rlx);
-                modo_infinito.store(false, rlx);
-                // Release: a worker that sees the new limits also sees the new start time.
-                t_suave.store(ponder_suave, std::memory_order_release);
-                t_duro.store(ponder_duro, std::memory_order_release);
-            }
-        } else if (!linha.empty()) {
-            pendentes.push_back(linha);
-        }
+        trata_linha(linha, espera);
+        if (espera) return;
     }
+    // A ponderhit may have used up the time already.
+    if (lida) aplica_limites();
 }

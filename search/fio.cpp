@@ -5,6 +5,8 @@
 #include "board/jogo.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 Fio* fios[MAX_FIOS] = {};
@@ -34,11 +36,12 @@ std::uint64_t nos_totais() {
 }
 
 std::string nos_txt(bool hashfull) {
-    std::int64_t t = agora_ms() - t_inicio.load(std::memory_order_relaxed);
+    std::int64_t t = relogio.decorrido_ms(relogio.agora());
     if (t < 1) t = 1;
     const std::uint64_t n = nos_totais();
     std::string s = "nodes " + std::to_string(n) + " nps " + std::to_string(n * 1000 / std::uint64_t(t));
     if (hashfull) s += " hashfull " + std::to_string(tt_hashfull());
+    s += tbhits_txt();
     return s + " time " + std::to_string(t);
 }
 
@@ -78,10 +81,7 @@ void Fio::reinicia(const Posicao& raiz) {
 }
 
 void Fio::testa_limites(std::uint64_t n) {
-    // Acquire: pairs with the ponderhit's release stores, so t_inicio is the new one too.
-    const std::int64_t duro = t_duro.load(std::memory_order_acquire);
-    if (duro >= 0 && agora_ms() - t_inicio.load(std::memory_order_relaxed) >= duro)
-        parar.store(true, std::memory_order_relaxed);
+    if (relogio.deve_parar(relogio.agora())) parar.store(true, std::memory_order_relaxed);
     std::uint64_t passo = INTERVALO_TESTE;
     if (const std::uint64_t lim = limite_nos.load(std::memory_order_relaxed)) {
         if (nos_totais() >= lim) {

@@ -9,6 +9,7 @@
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/raiz.h"
+#include "search/relogio.h"
 #include "search/smp.h"
 #include "search/tt.h"
 
@@ -78,9 +79,7 @@ Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorte
     return c[0].l;
 }
 
-Lance lance_do_nivel(Lance melhor, Lance& ponder) {
-    const int n_fios = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
-    int b = escolhe_fio(n_fios);
+Lance lance_do_nivel(int b, Lance melhor, Lance& ponder) {
     if (fios[b]->melhor == 0) b = 0;
     const LinhaRaiz* ls = nullptr;
     const int n = linhas_raiz(*fios[b], ls);
@@ -102,6 +101,13 @@ Lance lance_do_nivel(Lance melhor, Lance& ponder) {
 
 double sorteio_nivel() { return std::uniform_real_distribution<double>(0.0, 1.0)(gerador()); }
 
+std::int64_t pausa_do_nivel(bool ponder, bool infinito) {
+    // Half the soft limit, up to a second, as a person who has seen the move still looks at it;
+    // none on a clock with no time to spare.
+    const std::int64_t suave = relogio.pedidos().suave;
+    return !ponder && !infinito && suave >= 100 ? std::min<std::int64_t>(suave / 2, 1000) : 0;
+}
+
 void pausa_nivel(std::int64_t ms) {
-    while (agora_ms() - t_inicio.load(std::memory_order_relaxed) < ms && !entrada_disponivel()) dorme_ms(1);
+    while (relogio.decorrido_ms(relogio.agora()) < ms && !entrada_disponivel()) dorme_ms(1);
 }

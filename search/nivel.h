@@ -31,12 +31,16 @@ struct Candidato {
 // a mate found is always played. `sorteio` is a uniform draw in [0, 1).
 Lance escolhe_candidato(const Candidato* c, int n, const Nivel& nv, double sorteio);
 
-// After a limited search: the move drawn among the root lines of the worker whose result is
+// After a limited search: the move drawn among the root lines of worker b, whose result is
 // played (`melhor`, its best move, when they do not start with it), and its ponder move in `ponder`.
-Lance lance_do_nivel(Lance melhor, Lance& ponder);
+Lance lance_do_nivel(int b, Lance melhor, Lance& ponder);
 
 // A uniform draw in [0, 1) from the engine's own generator, seeded once from the clocks.
 double sorteio_nivel();
+
+// The pause of a limited strength: half the soft limit the go line asked for, up to a second,
+// when that limit is 100 ms or more; 0 under ponder or infinite.
+std::int64_t pausa_do_nivel(bool ponder, bool infinito);
 
 // Holds the answer back until `ms` have passed since the go line, so that even a small budget
 // is not an instant move; any input line waiting ends the pause at once.

@@ -11,6 +11,7 @@
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/ordem.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 namespace {
@@ -195,6 +196,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (tt.tipo == TT_MINIMO && tt.valor >= beta) return tt.valor;
         if (tt.tipo == TT_MAXIMO && tt.valor <= alfa) return tt.valor;
     }
+    // Endgame tables, right after a capture or a pawn move.
+    if (int v; excl == 0 && tb_sonda_no(*this, pos, prof, ply, alfa, beta, chave, v)) return v;
 
     // 11. Early move reductions: the flags a child inherits before the move loop (the null move's).
     const bool impar = (ply & 1) != 0;

@@ -12,7 +12,8 @@
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
-#include "search/tempo.h"
+#include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 namespace {
@@ -53,7 +54,8 @@ int teto_turbo(int i, int pv_ant_n, int f, int Y, int alfa, bool visto, int bo, 
 void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int multipv) {
     std::string s = "info depth " + std::to_string(p) + " seldepth " + std::to_string(prof_sel);
     if (multipv > 0) s += " multipv " + std::to_string(multipv);
-    s += " score " + valor_txt(linha.valor) + limite_txt(linha.tipo) + " " + nos_txt(true) + " pv";
+    s += " score " + valor_txt(tb_valor_mostrado(linha.pv[0], linha.valor)) + limite_txt(linha.tipo) + " " +
+         nos_txt(true) + " pv";
     Posicao a = pos, b;
     for (int j = 0; j < linha.pv_n; j++) {
         const Lance m = linha.pv[j];
@@ -73,7 +75,7 @@ void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int mul
 
 void Fio::mostra_linhas(const Posicao& pos, int p, const LinhaRaiz* ls, int n) {
     // One line as always unless several were asked for.
-    for (int j = 0; j < n; j++) mostra_info(pos, p, ls[j], MULTI_PV > 1 ? j + 1 : 0);
+    for (int j = 0; j < n; j++) mostra_info(pos, p, ls[j], linhas_pedidas > 1 ? j + 1 : 0);
 }
 
 int linhas_raiz(const Fio& f, const LinhaRaiz*& linhas) {
@@ -98,6 +100,7 @@ int lances_raiz(const Posicao& raiz, LanceRaiz* lst, int& n_legais) {
         if (!lance_legal(filho)) continue;
         n_legais++;
         if (lances_pedidos.n > 0 && !na_lista(lances_pedidos, ll.lances[j])) continue;
+        if (!tb_raiz_admite(ll.lances[j])) continue;
         lst[n++] = LanceRaiz{ll.lances[j], 0, false, 0, pontua_simples(raiz, ll.lances[j])};
     }
     std::stable_sort(lst, lst + n, [](const LanceRaiz& a, const LanceRaiz& b) { return a.ordem > b.ordem; });
@@ -186,7 +189,7 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int k, int i, int
         const int melhor_v = it.n_linhas > 0 ? it.linhas[0].valor : -INFINITO;
         const int alfa = std::max(it.n_linhas >= k ? it.linhas[k - 1].valor : -INFINITO, asp);
 
-        if (f.principal && agora_ms() - t_inicio.load(std::memory_order_relaxed) > 1000 &&
+        if (f.principal && relogio.decorrido_ms(relogio.agora()) > 1000 &&
             !parar.load(std::memory_order_relaxed))
             escreve_linha("info depth " + std::to_string(i) + " currmove " + lance_txt(raiz, m) +
                           " currmovenumber " + std::to_string(l + 1));
@@ -237,9 +240,8 @@ Lance Fio::pensa(const Posicao& raiz) {
 
     mat_raiz = material_lado(raiz);
     TempoDinamico td;
-    if (principal) publica_iteracao(td, n_legais, 0, 0);
     bool repeticao = false;
-    const int k = std::clamp(MULTI_PV, 1, std::min(n, MAX_MULTIPV));
+    const int k = std::clamp(linhas_pedidas, 1, std::min(n, MAX_MULTIPV));
     // Several lines need comparable exact scores, and a mate search the mate scores themselves:
     // neither caps the root moves.
     const bool sem_teto = k > 1 || mate_pedido > 0;
@@ -269,7 +271,7 @@ Lance Fio::pensa(const Posicao& raiz) {
             if (principal) {
                 mostra_linhas(raiz, i, linhas, linhas_n);
                 if (TEMPO_DINAMICO) td.atualiza(i, melhor_l, m.valor);
-                publica_iteracao(td, n_legais, i, m.valor);
+                relogio.publica_iteracao(td, n_legais, i, m.valor);
                 if (m.valor > LIMIAR_MATE && mate_pedido > 0) {
                     // "go mate N": only a mate within N moves answers the question.
                     if (lances_ate_mate(m.valor) <= mate_pedido) return melhor_l;
@@ -284,7 +286,7 @@ Lance Fio::pensa(const Posicao& raiz) {
             return resultado;
         }
 
-        if (principal && para_apos_iteracao(td, n_legais, i)) return resultado;
+        if (principal && relogio.para_apos_iteracao(td, n_legais, i, relogio.agora())) return resultado;
         i++;
         if (i > PLY_MAXIMO || (pmp > 0 && i > pmp)) return resultado;
     }

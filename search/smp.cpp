@@ -5,13 +5,16 @@
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/entrada.h"
+#include "search/nivel.h"
 #include "search/pesquisa.h"
-#include "search/tempo.h"
+#include "search/relogio.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 Posicao raiz_partilhada;
 const int DESVIO[MAX_FIOS] = {0, 0, 1, 1, 0, 1, 1, 2};
 Lance lance_ponder = 0;
+void (*gancho_inicio_fio)(int id) = nullptr;
 
 namespace {
 
@@ -21,6 +24,7 @@ bool acabou(const Fio* f) { return f->terminado.load(std::memory_order_acquire);
 
 void corre_fio(void* arg) {
     Fio* f = static_cast<Fio*>(arg);
+    if (gancho_inicio_fio) gancho_inicio_fio(f->id);
     const Lance m = f->pensa(raiz_partilhada);
     f->melhor = m;
     // Release: the main thread reads the results once it sees the flag.
@@ -52,7 +56,7 @@ int escolhe_fio(int n) {
     return b;
 }
 
-Lance pensa_smp(const Posicao& raiz) {
+Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     const int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
 
     lance_ponder = 0;
@@ -62,8 +66,10 @@ Lance pensa_smp(const Posicao& raiz) {
     contexto_raiz(raiz);
     shashin_raiz(raiz);
 
-    parar.store(false, std::memory_order_relaxed);
-    ponderhit_recebido = false;
+    // Everything the last search left (its stop, its clock, its published values) goes here,
+    // before any worker runs.
+    prepara_busca(raiz, pedido);
+    tb_prepara_busca(raiz);
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);
@@ -83,13 +89,10 @@ Lance pensa_smp(const Posicao& raiz) {
         }
     }
 
-    // Under a clock of a few ms a whole ms of sleep would outlast the search itself.
-    const std::int64_t duro = t_duro.load(std::memory_order_relaxed);
-    const bool curto = duro >= 0 && duro < DURO_MINIMO;
     while (!acabou(fios[0])) {
         verifica_entrada();
-        if (curto) dorme_us(50);
-        else dorme_ms(1);
+        // Asked each time: a ponderhit changes it.
+        dorme_us(relogio.intervalo_sondagem_us());
     }
 
     parar.store(true, std::memory_order_relaxed);
@@ -101,7 +104,8 @@ Lance pensa_smp(const Posicao& raiz) {
     if (b != 0 && fb->linhas_n > 0)
         fios[0]->mostra_linhas(raiz, fb->prof, fb->linhas, fb->linhas_n);
 
-    return resultado_de(b, lance_ponder);
+    const Lance melhor = resultado_de(b, lance_ponder);
+    return nivel_pedido ? lance_do_nivel(b, melhor, lance_ponder) : melhor;
 }
 
 Lance resultado_de(int b, Lance& ponder) {

@@ -2,15 +2,20 @@
 // Shared-table parallel search: every worker searches the whole tree from the same root.
 #include "board/posicao.h"
 #include "search/ajustes.h"
+#include "search/controlo.h"
 #include "search/fio.h"
 
 extern Posicao raiz_partilhada;    // the root the worker threads search from
 extern const int DESVIO[MAX_FIOS];  // start-depth offset by worker index
 extern Lance lance_ponder;          // ponder move of the last search; 0 = none
 
-// Runs one search on up to N_THREADS workers while the main thread polls input;
-// returns the chosen move (0: no legal move) and sets lance_ponder.
-Lance pensa_smp(const Posicao& raiz);
+// Runs the search of one request on up to N_THREADS workers while the main thread polls input;
+// returns the chosen move (0: no legal move) and sets lance_ponder. Under a limited strength
+// the move is the level's draw among the root lines of the worker whose result is played.
+Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido);
+
+// Test hook: when set, each worker's thread calls it with the worker's index before searching.
+extern void (*gancho_inicio_fio)(int id);
 
 // Thread body: Fio::pensa on raiz_partilhada, result in `melhor`, then `terminado`.
 void corre_fio(void* fio);

@@ -11,6 +11,7 @@
 #include "search/ajustes.h"
 #include "search/nivel.h"
 #include "search/smp.h"
+#include "search/syzygy.h"
 #include "search/tt.h"
 
 namespace {
@@ -115,6 +116,7 @@ constexpr int letra_personalidade(std::string_view v) {
 void realoca_hash(const std::string&) { tt_aloca(HASH_MB); }
 void limpa_hash(const std::string&) { limpa_memoria_pesquisa(); }
 void estilo(const std::string&) { aplica_estilo(); }
+void caminho_syzygy(const std::string& v) { syzygy_opcao(v); }
 
 }  // namespace
 
@@ -309,6 +311,14 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "Play at the rating of UCI_Elo: a node budget and a choice among the best moves"),
     numero("UCI_Elo", "1350", ELO_MINIMO, ELO_MAXIMO, &ELO_ALVO, AMBOS,
            "Rating played with UCI_LimitStrength; at the maximum the engine is not weakened"),
+    texto("SyzygyPath", "<empty>", caminho_syzygy,
+          "Folders of Syzygy tables, separated by ':', loaded now; <empty>: no tables"),
+    numero("SyzygyProbeDepth", "1", 1, 100, &SYZYGY_PROF, AMBOS,
+           "Least remaining depth at which the search probes the tables"),
+    verif("Syzygy50MoveRule", "true", &SYZYGY_50,
+          "A table win that the fifty-move rule turns into a draw counts as a draw"),
+    numero("SyzygyProbeLimit", "7", 0, 7, &SYZYGY_LIMITE, AMBOS,
+           "Most pieces, kings included, of a position probed in the tables; 0 is off"),
 };
 
 namespace {
@@ -444,6 +454,9 @@ constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 constinit int MULTI_PV = padrao_int("MultiPV");
 constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
 constinit int ELO_ALVO = padrao_int("UCI_Elo");
+constinit int SYZYGY_PROF = padrao_int("SyzygyProbeDepth");
+constinit bool SYZYGY_50 = padrao_bool("Syzygy50MoveRule");
+constinit int SYZYGY_LIMITE = padrao_int("SyzygyProbeLimit");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {
@@ -469,15 +482,15 @@ std::string linha_opcao(const Opcao& o) {
 }
 
 void anuncia_opcoes() {
-    for (const Opcao& o : OPCOES) escreve_linha(linha_opcao(o));
+    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++) escreve_linha(linha_opcao(OPCOES[i]));
 }
 
 const Opcao* procura_opcao(const std::string& nome) {
     std::string alvo = nome;
     for (const AliasOpcao& a : ALIASES)
         if (nome == a.nome) alvo = a.opcao;
-    for (const Opcao& o : OPCOES)
-        if (alvo == o.nome) return &o;
+    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++)
+        if (alvo == OPCOES[i].nome) return &OPCOES[i];
     return nullptr;
 }
 

@@ -9,7 +9,14 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 86;
+constexpr int N_OPCOES = 90;
+// The last four, the Syzygy table options, are announced and accepted only by a build with the
+// table library (search/syzygy.h).
+#ifdef KELTO_SYZYGY
+constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES;
+#else
+constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES - 4;
+#endif
 constexpr int MAX_VARS = 5;
 
 struct Opcao {
@@ -46,10 +53,10 @@ extern const AliasOpcao ALIASES[N_ALIASES];
 const char* nome_tipo(TipoOpcao t);
 // Line of the "uci" reply for one option.
 std::string linha_opcao(const Opcao& o);
-// The 84 option lines, in announcement order.
+// The announced option lines, in announcement order.
 void anuncia_opcoes();
 
-// The option with this exact name, or with this unannounced alias; nullptr when none.
+// The announced option with this exact name, or with this unannounced alias; nullptr when none.
 const Opcao* procura_opcao(const std::string& nome);
 
 // The C library's reading of a leading decimal integer ("128abc" -> 128, "abc" -> 0),

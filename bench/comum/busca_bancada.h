@@ -9,6 +9,7 @@
 #include "eval/shashin.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/tt.h"
@@ -100,12 +101,11 @@ inline ResultadoBancada busca_bancada(const char* fen, int prof) {
     modo_infinito = false;
     modo_ponder = false;
     prof_maxima_pedida = prof;
-    t_suave = -1;
-    t_duro = -1;
-    t_inicio = agora_ms();
+    relogio.inicia(relogio.agora(), LimitesTempo{}, false);
+    const std::int64_t t0 = agora_ms();
     Fio* f = fios[0];
     f->pensa(pos);
-    return {f->nos.load(), agora_ms() - t_inicio};
+    return {f->nos.load(), agora_ms() - t0};
 }
 
 }  // namespace bancada

@@ -162,9 +162,8 @@ bool go_limitado(const Go& g) {
     if (g.infinito || g.ponder) return false;
     // A clock search: its hard limit, as the go command would compute it.
     const bool brancas = pos.vez == BRANCAS;
-    calcula_tempo(pos, brancas ? g.wtime : g.btime, brancas ? g.winc : g.binc, g.movestogo,
-                  g.movetime, brancas ? g.btime : g.wtime);
-    const std::int64_t duro = t_duro.load();
+    const std::int64_t duro = calcula_tempo(pos, brancas ? g.wtime : g.btime, brancas ? g.winc : g.binc,
+                                            g.movestogo, g.movetime, brancas ? g.btime : g.wtime).duro;
     return duro >= 0 && duro <= DURO_MAX;
 }
 

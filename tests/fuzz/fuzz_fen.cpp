@@ -23,6 +23,7 @@
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
 #include "search/tt.h"
@@ -61,11 +62,9 @@ void pesquisa_2(const Posicao& raiz) {
     modo_infinito.store(false);
     modo_ponder.store(false);
     prof_maxima_pedida = 2;
-    t_inicio.store(agora_ms());
-    t_suave.store(-1);
     // Some positions make the material quiescence explode even at depth 2: a hard limit
     // keeps one input below a second or so.
-    t_duro.store(1000);
+    relogio.inicia(relogio.agora(), LimitesTempo{-1, 1000, false}, false);
     Fio* f = fios[0];
     f->id = 0;
     f->principal = true;

@@ -13,6 +13,7 @@
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/fio.h"
 #include "search/tt.h"
 #include "tests/util/captura.h"
@@ -61,9 +62,7 @@ inline Resultado busca(const Posicao& pos, int prof, std::int64_t t_duro_ms = -1
     modo_infinito.store(infinito);
     modo_ponder.store(false);
     prof_maxima_pedida = prof;
-    t_inicio.store(agora_ms());
-    t_suave.store(-1);
-    t_duro.store(t_duro_ms);
+    relogio.inicia(relogio.agora(), LimitesTempo{-1, t_duro_ms, false}, false);
     Fio* f = fios[0];
     f->id = 0;
     f->principal = true;
@@ -72,7 +71,7 @@ inline Resultado busca(const Posicao& pos, int prof, std::int64_t t_duro_ms = -1
     r.saida = captura_saida([&] { r.lance = f->pensa(pos); });
     r.valor = f->valor;
     r.prof = f->prof;
-    t_duro.store(-1);
+    relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     modo_infinito.store(false);
     return r;
 }

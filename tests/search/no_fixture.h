@@ -2,6 +2,7 @@
 // A worker ready to search one node at a chosen ply, with the search options restored afterwards.
 #include <gtest/gtest.h>
 #include "search/pesquisa.h"
+#include "search/relogio.h"
 #include "tests/search/busca.h"
 
 namespace teste_busca {
@@ -34,7 +35,7 @@ struct NoFixture : ::testing::Test {
         tt_limpa();
         f = fios[0];
         parar.store(false);
-        t_duro.store(-1);
+        relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     }
     // Puts pos at `ply` of a search path whose earlier keys match nothing, then searches it.
     void prepara(const Posicao& pos, int ply) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include "eval/kelto.h"
 #include "search/pesquisa.h"
+#include "search/relogio.h"
 #include "tests/search/busca.h"
 
 namespace {
@@ -110,7 +111,7 @@ struct NoPesquisa : ::testing::Test {
         tt_limpa();
         f = fios[0];
         parar.store(false);
-        t_duro.store(-1);
+        relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     }
     // Places pos at `ply` of the search path of a game that consists of pos alone.
     int pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply) {

@@ -5,6 +5,7 @@
 #include "board/fen.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
+#include "search/relogio.h"
 #include "search/tempo.h"
 
 namespace {
@@ -24,9 +25,8 @@ protected:
         TEMPO_ADV = true;
         TEMPO_DINAMICO = true;
         DT_FORCA = 10;
-        tempo_apertado = false;
-        t_suave = -1;
-        t_duro = -1;
+        prof_maxima_pedida = 0;
+        modo_infinito = false;
     }
     static Posicao posicao(const char* fen) {
         Posicao p{};
@@ -53,9 +53,12 @@ TEST_F(Tempo, CalculaTempoExemplos) {
         {"minuto sem incremento", INICIAL, 60000, 0, 0, -1, 60000, 50, 3, true, true, 799, 3996, false},
         {"movetime", INICIAL, 60000, 0, 0, 500, 60000, 50, 3, true, true, 500, 500, false},
         {"movetime sem relogio", INICIAL, -1, 0, 0, 500, -1, 50, 3, true, true, 500, 500, false},
-        {"30 ms restantes", INICIAL, 30, 0, 0, -1, 30, 50, 3, true, true, 5, 10, false},
-        // The last clock above the 10 ms floor still gets the formula's limits.
-        {"11 ms restantes", INICIAL, 11, 0, 0, -1, 11, 50, 3, true, true, 5, 10, false},
+        // Less than the overhead left: nothing to pay a search with beyond the first iteration.
+        {"30 ms restantes", INICIAL, 30, 0, 0, -1, 30, 50, 3, true, true, 0, 0, false},
+        {"11 ms restantes", INICIAL, 11, 0, 0, -1, 11, 50, 3, true, true, 0, 0, false},
+        // The first clock whose half after the overhead pays the formula's floor.
+        {"70 ms restantes", INICIAL, 70, 0, 0, -1, 70, 50, 3, true, true, 5, 10, false},
+        {"69 ms restantes", INICIAL, 69, 0, 0, -1, 69, 50, 3, true, true, 4, 9, false},
         {"sem relogio", INICIAL, -1, 0, 0, -1, -1, 50, 3, true, true, -1, -1, false},
         {"movetime 0 e sem relogio", INICIAL, -1, 0, 0, 0, -1, 50, 3, true, true, -1, -1, false},
         // N 10 whatever the piece count: B 35970, A 5995
@@ -74,7 +77,7 @@ TEST_F(Tempo, CalculaTempoExemplos) {
         {"uso 9", INICIAL, 60000, 0, 0, -1, 60000, 50, 9, true, true, 1598, 7992, false},
         // uso 1: B = 3996 * 4 = 15984, A 2664
         {"uso 1", INICIAL, 60000, 0, 0, -1, 60000, 50, 1, true, true, 532, 2664, false},
-        {"margem maior que o relogio", INICIAL, 1000, 0, 0, -1, 1000, 5000, 3, true, true, 5, 10, false},
+        {"margem maior que o relogio", INICIAL, 1000, 0, 0, -1, 1000, 5000, 3, true, true, 0, 0, false},
         // D 59950 / 3 = 19983 caps A when movestogo is 1 (B = 359700)
         {"movestogo 1", INICIAL, 60000, 0, 1, -1, 60000, 50, 3, true, true, 3996, 19983, false},
         {"sem margem", INICIAL, 1000, 10, 0, -1, 1000, 0, 3, true, true, 13, 68, false},
@@ -85,11 +88,10 @@ TEST_F(Tempo, CalculaTempoExemplos) {
         USO_TEMPO = c.uso;
         TEMPO_PECAS = c.pecas;
         TEMPO_ADV = c.adv;
-        tempo_apertado = !c.apertado;  // must be recomputed every call
-        calcula_tempo(posicao(c.fen), c.T, c.I, c.mtg, c.MT, c.OT);
-        EXPECT_EQ(t_suave.load(), c.suave);
-        EXPECT_EQ(t_duro.load(), c.duro);
-        EXPECT_EQ(tempo_apertado.load(), c.apertado);
+        const LimitesTempo lim = calcula_tempo(posicao(c.fen), c.T, c.I, c.mtg, c.MT, c.OT);
+        EXPECT_EQ(lim.suave, c.suave);
+        EXPECT_EQ(lim.duro, c.duro);
+        EXPECT_EQ(lim.apertado, c.apertado);
     }
 }
 
@@ -102,21 +104,21 @@ TEST_F(Tempo, ValoresAbsurdosNaoTransbordam) {
         {1000, MAX, MAX, false}, {1000, -MAX, 1000, false}, {MAX, -MAX, 0, false}};
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.T << " " << c.I << " " << c.OT);
-        calcula_tempo(p, c.T, c.I, 0, -1, c.OT);
-        EXPECT_GE(t_suave.load(), 5);
-        EXPECT_GE(t_duro.load(), 10);
-        EXPECT_LE(t_suave.load(), t_duro.load());
+        const LimitesTempo lim = calcula_tempo(p, c.T, c.I, 0, -1, c.OT);
+        EXPECT_GE(lim.suave, 5);
+        EXPECT_GE(lim.duro, 10);
+        EXPECT_LE(lim.suave, lim.duro);
         if (c.longo) {
-            EXPECT_GT(t_duro.load(), 3600 * 1000);
+            EXPECT_GT(lim.duro, 3600 * 1000);
         }
         // Never more than a third of what is on the clock.
-        EXPECT_LE(t_duro.load(), std::max<std::int64_t>(10, (c.T - 50) / 3));
+        EXPECT_LE(lim.duro, std::max<std::int64_t>(10, (c.T - 50) / 3));
     }
 }
 
 TEST_F(Tempo, RelogioNaoMaiorQueOChao) {
     // With no more than 10 ms left the formula's floor would outlast the clock: the search must
-    // stop inside it, with time left for the reply, whatever the other inputs say.
+    // stop inside half of what is left after the overhead, whatever the other inputs say.
     struct { const char* fen; std::int64_t I, OT; std::int32_t mtg, overhead; } variantes[] = {
         {INICIAL, 0, 5, 0, 50}, {TRES_PECAS, 0, 5, 0, 50}, {INICIAL, 1000, 60000, 0, 0},
         {INICIAL, 0, 0, 1, 0}, {TRES_PECAS, 5000, 1, 40, 5000}};
@@ -124,15 +126,14 @@ TEST_F(Tempo, RelogioNaoMaiorQueOChao) {
         for (std::int64_t T = 0; T <= 10; T++) {
             SCOPED_TRACE(testing::Message() << v.fen << " T " << T << " I " << v.I << " mtg " << v.mtg);
             MOVE_OVERHEAD = v.overhead;
-            calcula_tempo(posicao(v.fen), T, v.I, v.mtg, -1, v.OT);
-            // At most half the clock, but a limit of at least 1 ms: 0 would cut even the first
-            // iteration, which takes far less.
-            EXPECT_GE(t_duro.load(), 1);
-            EXPECT_LE(t_duro.load(), std::max<std::int64_t>(T / 2, 1));
-            EXPECT_GE(t_suave.load(), 0);
-            EXPECT_LT(t_suave.load(), t_duro.load());
+            const LimitesTempo lim = calcula_tempo(posicao(v.fen), T, v.I, v.mtg, -1, v.OT);
+            // 0 still plays the first iteration's move, which the clock always lets finish.
+            EXPECT_GE(lim.duro, 0);
+            EXPECT_LE(lim.duro, std::max<std::int64_t>(T - v.overhead, 0) / 2);
+            EXPECT_GE(lim.suave, 0);
+            EXPECT_LE(lim.suave, lim.duro / 2);
             if (T <= 2) {
-                EXPECT_EQ(t_suave.load(), 0);  // the first iteration is the last
+                EXPECT_EQ(lim.suave, 0);  // the first iteration is the last
             }
         }
     }
@@ -201,37 +202,184 @@ TEST_F(Tempo, LimiteSuaveDinamico) {
         SCOPED_TRACE(testing::Message() << c.forca << " " << c.fator << " " << c.suave);
         DT_FORCA = c.forca;
         TEMPO_DINAMICO = c.dinamico;
-        tempo_apertado = c.apertado;
-        t_suave = c.suave;
-        t_duro = c.duro;
-        TempoDinamico td;
-        td.fator = c.fator;
-        EXPECT_EQ(limite_suave(td), c.esperado);
+        EXPECT_EQ(limite_suave(LimitesTempo{c.suave, c.duro, c.apertado}, c.fator), c.esperado);
     }
 }
 
+// The clock of a search, on a time source the test moves by hand (microseconds).
+std::int64_t agora_falso = 0;
+std::int64_t fonte_falsa() { return agora_falso; }
+
+constexpr std::int64_t MS = 1000;
+
 TEST_F(Tempo, ParagensAposIteracao) {
+    RelogioBusca r(fonte_falsa);
     TempoDinamico td;
-    t_inicio = 0;  // the clock is far past any limit counted from 0
-    t_suave = -1;
-    t_duro = -1;
-    modo_infinito = false;
-    prof_maxima_pedida = 0;
-    EXPECT_FALSE(para_apos_iteracao(td, 1, 3));
-    EXPECT_TRUE(para_apos_iteracao(td, 1, 4));
-    EXPECT_FALSE(para_apos_iteracao(td, 2, 40));
+    r.inicia(0, LimitesTempo{}, false);
+    const std::int64_t longe = 1000000 * MS;  // far past any limit counted from 0
+    EXPECT_FALSE(r.para_apos_iteracao(td, 1, 3, longe));
+    EXPECT_TRUE(r.para_apos_iteracao(td, 1, 4, longe));
+    EXPECT_FALSE(r.para_apos_iteracao(td, 2, 40, longe));
     modo_infinito = true;
-    EXPECT_FALSE(para_apos_iteracao(td, 1, 4));
+    EXPECT_FALSE(r.para_apos_iteracao(td, 1, 4, longe));
     modo_infinito = false;
     prof_maxima_pedida = 6;
-    EXPECT_FALSE(para_apos_iteracao(td, 1, 5));
+    EXPECT_FALSE(r.para_apos_iteracao(td, 1, 5, longe));
     prof_maxima_pedida = 0;
-    t_suave = 100;
-    EXPECT_TRUE(para_apos_iteracao(td, 20, 1));
-    EXPECT_FALSE(limite_duro_passou());
-    t_duro = 100;
-    EXPECT_TRUE(limite_duro_passou());
-    modo_infinito = false;
+    r.inicia(0, LimitesTempo{100, -1, false}, false);
+    EXPECT_FALSE(r.para_apos_iteracao(td, 20, 1, 100 * MS - 1));
+    EXPECT_TRUE(r.para_apos_iteracao(td, 20, 1, 100 * MS));
+    r.publica_iteracao(td, 20, 1, 0);
+    EXPECT_FALSE(r.deve_parar(longe));  // no hard limit
+    r.inicia(0, LimitesTempo{-1, 100, false}, false);
+    r.publica_iteracao(td, 20, 1, 0);
+    EXPECT_FALSE(r.deve_parar(100 * MS - 1));
+    EXPECT_TRUE(r.deve_parar(100 * MS));
+}
+
+TEST_F(Tempo, PrimeiraIteracaoAcabaSempre) {
+    // A hard limit of 0 or 1 ms passes before depth 1 has ended; it is honoured only after.
+    RelogioBusca r(fonte_falsa);
+    TempoDinamico td;
+    for (std::int64_t duro : {0, 1}) {
+        r.inicia(5 * MS, LimitesTempo{0, duro, false}, false);
+        EXPECT_FALSE(r.deve_parar(5 * MS + duro * MS + 500));
+        r.publica_iteracao(td, 20, 0, 0);  // the start, not an iteration
+        EXPECT_FALSE(r.deve_parar(5 * MS + duro * MS + 500));
+        r.publica_iteracao(td, 20, 1, 0);
+        EXPECT_TRUE(r.iteracao_feita());
+        EXPECT_TRUE(r.deve_parar(5 * MS + duro * MS + 500));
+    }
+}
+
+TEST_F(Tempo, TabelaDeRelogios) {
+    // The limits each clock gets in the start position (N = 15, defaults otherwise), with the
+    // opponent on the same clock; and the same limits held back while pondering, then
+    // installed at ponderhit. The hard limit never exceeds half of what is left after the
+    // overhead; above that range the formula's own values stand.
+    struct Caso {
+        std::int64_t T, I;
+        std::int32_t overhead;
+        std::int64_t suave, duro;
+    } casos[] = {
+        {0, 0, 50, 0, 0},      {1, 0, 50, 0, 0},     {2, 0, 50, 0, 0},       {4, 0, 50, 0, 0},
+        {10, 0, 50, 0, 0},     {11, 0, 50, 0, 0},    {12, 0, 50, 0, 0},      {20, 0, 50, 0, 0},
+        {59, 0, 50, 2, 4},     {60, 0, 50, 2, 5},    {61, 0, 50, 2, 5},      {100, 0, 50, 5, 10},
+        {1000, 0, 50, 12, 63},
+        {0, 0, 0, 0, 0},       {1, 0, 0, 0, 0},      {2, 0, 0, 0, 1},        {4, 0, 0, 1, 2},
+        {10, 0, 0, 2, 5},      {11, 0, 0, 2, 5},     {12, 0, 0, 3, 6},       {20, 0, 0, 5, 10},
+        {59, 0, 0, 5, 10},     {60, 0, 0, 5, 10},    {61, 0, 0, 5, 10},      {100, 0, 0, 5, 10},
+        {1000, 0, 0, 13, 66},
+        {0, 1000, 50, 0, 0},   {1, 1000, 50, 0, 0},  {2, 1000, 50, 0, 0},    {4, 1000, 50, 0, 0},
+        {10, 1000, 50, 0, 0},  {11, 1000, 50, 0, 0}, {12, 1000, 50, 0, 0},   {20, 1000, 50, 0, 0},
+        {59, 1000, 50, 2, 4},  {60, 1000, 50, 2, 5}, {61, 1000, 50, 2, 5},   {100, 1000, 50, 5, 16},
+        {1000, 1000, 50, 52, 263},
+        {4, 1000, 0, 1, 2},    {12, 1000, 0, 3, 6},  {60, 1000, 0, 5, 20},   {1000, 1000, 0, 53, 266},
+    };
+    const Posicao p = posicao(INICIAL);
+    for (const auto& c : casos) {
+        SCOPED_TRACE(testing::Message() << "T " << c.T << " I " << c.I << " overhead " << c.overhead);
+        MOVE_OVERHEAD = c.overhead;
+        const LimitesTempo lim = calcula_tempo(p, c.T, c.I, 0, -1, c.T);
+        EXPECT_EQ(lim.suave, c.suave);
+        EXPECT_EQ(lim.duro, c.duro);
+        RelogioBusca r(fonte_falsa);
+        r.inicia(0, lim, false);
+        EXPECT_EQ(r.limites().duro, c.duro);
+        r.inicia(0, lim, true);
+        EXPECT_EQ(r.limites().suave, -1);
+        EXPECT_EQ(r.limites().duro, -1);
+        r.ponderhit(700 * MS);
+        EXPECT_EQ(r.limites().suave, c.suave);
+        EXPECT_EQ(r.limites().duro, c.duro);
+        // The poll looks every 50 us under a hard limit of a few ms, before the ponderhit too.
+        r.inicia(0, lim, true);
+        EXPECT_EQ(r.intervalo_sondagem_us(), c.duro < 10 ? 50 : 1000);
+    }
+}
+
+TEST_F(Tempo, LimiteDuroMonotonoNoRelogio) {
+    // More time on the clock never means a shorter hard limit, with no step anywhere.
+    struct { const char* fen; std::int64_t I; std::int32_t mtg, overhead; bool adversario; } variantes[] = {
+        {INICIAL, 0, 0, 50, true}, {INICIAL, 0, 0, 0, true},    {INICIAL, 100, 0, 50, true},
+        {TRES_PECAS, 0, 0, 50, true}, {INICIAL, 0, 1, 50, true}, {INICIAL, 30, 40, 200, false}};
+    for (const auto& v : variantes) {
+        SCOPED_TRACE(testing::Message() << v.fen << " I " << v.I << " mtg " << v.mtg << " overhead " << v.overhead);
+        MOVE_OVERHEAD = v.overhead;
+        const Posicao p = posicao(v.fen);
+        std::int64_t antes = -1;
+        for (std::int64_t T = 0; T <= 70000; T++) {
+            const LimitesTempo lim = calcula_tempo(p, T, v.I, v.mtg, -1, v.adversario ? T : -1);
+            ASSERT_GE(lim.duro, antes) << "T " << T;
+            // A step is at most what one more ms of clock can buy (mtg 1: a third of it).
+            if (antes >= 0) {
+                ASSERT_LE(lim.duro - antes, 1) << "T " << T;
+            }
+            ASSERT_LE(lim.duro, std::max<std::int64_t>(T - v.overhead, 0) / 2) << "T " << T;
+            antes = lim.duro;
+        }
+    }
+}
+
+TEST_F(Tempo, ParagemDaPesquisaAnteriorNaoPassa) {
+    // The last search ended on a mate within reach (or a single legal move): a ponderhit of the
+    // next search, before its principal worker has published anything, must not stop it.
+    RelogioBusca r(fonte_falsa);
+    TempoDinamico td;
+    const LimitesTempo minuto{799, 3996, false};
+    r.inicia(0, minuto, true);
+    r.publica_iteracao(td, 30, 5, 30997);
+    r.ponderhit(1 * MS);
+    EXPECT_TRUE(r.deve_parar(1 * MS));  // a normal search would have stopped there
+
+    r.inicia(2000 * MS, minuto, true);
+    r.ponderhit(2001 * MS);
+    EXPECT_FALSE(r.deve_parar(2001 * MS));
+    r.publica_iteracao(td, 30, 1, 20);
+    EXPECT_FALSE(r.deve_parar(2002 * MS));
+}
+
+TEST_F(Tempo, TempoDePonderConta) {
+    // A 60 s clock in the start position: soft 799 ms, hard 3996 ms. The soft limit counts from
+    // the go ponder line, the hard one from the ponderhit.
+    RelogioBusca r(fonte_falsa);
+    TempoDinamico td;
+    const LimitesTempo minuto{799, 3996, false};
+    struct Caso {
+        const char* nome;
+        std::int64_t ponderhit_ms;  // after go ponder
+        bool feita;
+        std::int64_t parada_ms;  // first ms after go ponder at which it stops
+    } casos[] = {
+        {"10 s de ponder", 10000, true, 10000},
+        {"0,3 s de ponder", 300, true, 799},
+        {"ponderhit logo", 0, true, 799},
+        // No iteration yet: nothing to answer with before depth 1, then at once.
+        {"10 s sem iteracao", 10000, false, -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const std::int64_t go = 50000 * MS;
+        r.inicia(go, minuto, true);
+        if (c.feita) r.publica_iteracao(td, 30, 9, 20);
+        // While pondering nothing stops it.
+        EXPECT_FALSE(r.deve_parar(go + c.ponderhit_ms * MS - 1));
+        r.ponderhit(go + c.ponderhit_ms * MS);
+        if (c.parada_ms < 0) {
+            EXPECT_FALSE(r.deve_parar(go + 20000 * MS));
+            r.publica_iteracao(td, 30, 1, 20);
+            EXPECT_TRUE(r.deve_parar(go + 20000 * MS));
+            continue;
+        }
+        if (c.parada_ms > c.ponderhit_ms) {
+            EXPECT_FALSE(r.deve_parar(go + c.parada_ms * MS - 1));
+        }
+        EXPECT_TRUE(r.deve_parar(go + c.parada_ms * MS));
+        // The worker's own test between iterations agrees.
+        EXPECT_TRUE(r.para_apos_iteracao(td, 30, 9, go + std::max(c.parada_ms, std::int64_t(799)) * MS));
+        // The info lines count from the ponderhit.
+        EXPECT_EQ(r.decorrido_ms(go + (c.ponderhit_ms + 5) * MS), 5);
+    }
 }
 
 TEST_F(Tempo, PonderhitEsgotado) {
@@ -255,19 +403,18 @@ TEST_F(Tempo, PonderhitEsgotado) {
         {"mate mais fundo que a prof", 30, 2, 30997, 0, 100, 10, 100000, 0, false},
         {"mate com go depth", 30, 9, 30997, 20, 100, 10, 100000, 0, false},
         {"levar mate nao para", 30, 9, -30997, 0, 100, 10, 100000, 0, false},
-        {"inicio da pesquisa", 1, 0, 0, 0, 100, 10, 100000, 0, false},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         DT_FORCA = c.forca;
         prof_maxima_pedida = c.pmp;
-        t_suave = c.suave;
-        t_duro = -1;
-        t_inicio = agora_ms() - c.decorrido;
+        RelogioBusca r(fonte_falsa);
+        r.inicia(0, LimitesTempo{c.suave, -1, false}, true);
         TempoDinamico td;
         td.fator = c.fator;
-        publica_iteracao(td, c.n_legais, c.prof, c.valor);
-        EXPECT_EQ(ponderhit_esgotado(), c.esgotado);
+        r.publica_iteracao(td, c.n_legais, c.prof, c.valor);
+        r.ponderhit(c.decorrido * MS);
+        EXPECT_EQ(r.deve_parar(c.decorrido * MS), c.esgotado);
     }
     prof_maxima_pedida = 0;
 }

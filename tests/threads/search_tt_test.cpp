@@ -55,9 +55,7 @@ TEST(PesquisaFios, QuatroFiosNaMesmaTabela) {
     parar.store(false);
     modo_infinito.store(false);
     prof_maxima_pedida = 6;
-    t_inicio.store(agora_ms());
-    t_suave.store(-1);
-    t_duro.store(-1);
+    relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     const int antes = N_THREADS;
     N_THREADS = 4;
     Lance res[4] = {};
@@ -101,9 +99,7 @@ TEST(PesquisaFios, PararDeOutroFio) {
     parar.store(false);
     modo_infinito.store(true);
     prof_maxima_pedida = 0;
-    t_inicio.store(agora_ms());
-    t_suave.store(-1);
-    t_duro.store(-1);
+    relogio.inicia(relogio.agora(), LimitesTempo{}, false);
     Lance res[2] = {};
     for (int j = 0; j < 2; j++) fios[j]->nos.store(0);
     const auto saida = captura_saida([&] {

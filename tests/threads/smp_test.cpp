@@ -15,6 +15,7 @@
 #include "search/controlo.h"
 #include "search/fio.h"
 #include "search/pesquisa.h"
+#include "search/relogio.h"
 #include "search/smp.h"
 
 namespace {
@@ -51,9 +52,7 @@ protected:
         prof_maxima_pedida = 0;
         modo_infinito = false;
         modo_ponder = false;
-        t_inicio = agora();
-        t_suave = -1;
-        t_duro = -1;
+        pedido = PedidoBusca{};
         sair_depois = false;
         pendentes.clear();
     }
@@ -100,13 +99,15 @@ protected:
             }
         });
         Lance l = 0;
-        auto linhas = captura_saida([&] { l = pensa_smp(p); });
+        pedido.inicio_us = relogio.agora();
+        auto linhas = captura_saida([&] { l = pensa_smp(p, pedido); });
         fim = true;
         guarda.join();
         EXPECT_FALSE(disparou) << "the search did not end by itself";
         if (saida) *saida = linhas;
         return l;
     }
+    PedidoBusca pedido;
     static void envia_depois(int ms, std::string texto) {
         std::thread([ms, texto] {
             std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -151,7 +152,7 @@ TEST_F(SmpFios, FiosDaPesquisa) {
     for (const auto& c : casos) {
         SCOPED_TRACE(testing::Message() << c.fios << " fios, profundidade " << c.prof);
         N_THREADS = c.fios;
-        prof_maxima_pedida = c.prof;
+        pedido.prof = c.prof;
         const Lance l = pensa(p);
         EXPECT_TRUE(legal(p, l));
         EXPECT_EQ(fios[0]->prof, c.prof);
@@ -178,7 +179,7 @@ TEST_F(SmpFios, FiosDaPesquisa) {
 TEST_F(SmpFios, QuatroFiosInfinitoIsreadyStop) {
     const Posicao p = posicao("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R w KQkq - 2 3");
     N_THREADS = 4;
-    modo_infinito = true;
+    pedido.infinito = true;
     envia_depois(300, "isready\n");
     envia_depois(600, "stop\n");
     std::vector<std::string> saida;
@@ -203,8 +204,7 @@ TEST_F(SmpFios, QuatroFiosInfinitoIsreadyStop) {
 TEST_F(SmpFios, LimiteDuroParaTodos) {
     const Posicao p = posicao(INICIAL);
     N_THREADS = 3;
-    t_duro = 200;
-    t_inicio = agora();
+    pedido.movetime = 200;
     EXPECT_TRUE(legal(p, pensa(p)));
     for (int j = 0; j < 3; j++) EXPECT_TRUE(fios[j]->terminado.load());
 }
@@ -212,45 +212,45 @@ TEST_F(SmpFios, LimiteDuroParaTodos) {
 TEST_F(SmpFios, PonderhitInstalaOsLimites) {
     const Posicao p = posicao(INICIAL);
     N_THREADS = 2;
-    modo_infinito = true;
-    modo_ponder = true;
-    ponder_suave = 20;
-    ponder_duro = 100;
+    pedido.ponder = true;
+    pedido.tempo = pedido.tempo_adv = 2000;
     envia_depois(200, "ponderhit\n");
     EXPECT_TRUE(legal(p, pensa(p)));
     EXPECT_FALSE(modo_ponder.load());
     EXPECT_FALSE(modo_infinito.load());
-    EXPECT_EQ(t_suave.load(), 20);
-    EXPECT_EQ(t_duro.load(), 100);
+    EXPECT_TRUE(relogio.ponderhit_recebido());
+    EXPECT_GT(relogio.pedidos().duro, 0);
+    EXPECT_EQ(relogio.limites().suave, relogio.pedidos().suave);
+    EXPECT_EQ(relogio.limites().duro, relogio.pedidos().duro);
 }
 
 TEST_F(SmpFios, PonderhitTerminaAIteracaoEmCurso) {
-    // After the ponderhit the search ends by itself long before its ten-minute hard limit:
-    // at once when the soft limit is 0, or when a single legal move is pending.
-    struct { const char* fen; std::int64_t suave; } casos[] = {
-        {INICIAL, 0},
-        {"r1bQkb1r/ppp2ppp/2p5/4Pn2/8/5N2/PPP2PPP/RNB2RK1 b kq - 0 8", 600000},
+    // After the ponderhit the search ends by itself: at once when the soft limit is 0 (a clock
+    // of 52 ms), or, on a clock whose hard limit is hours away, when a single legal move is pending.
+    struct { const char* fen; std::int64_t tempo; std::int64_t suave; } casos[] = {
+        {INICIAL, 52, 0},
+        {"r1bQkb1r/ppp2ppp/2p5/4Pn2/8/5N2/PPP2PPP/RNB2RK1 b kq - 0 8", 1000000000, -2},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.fen);
         const Posicao p = posicao(c.fen);
         N_THREADS = 2;
-        modo_infinito = true;
-        modo_ponder = true;
-        t_suave = -1;  // as go ponder leaves them
-        t_duro = -1;
-        ponder_suave = c.suave;
-        ponder_duro = 600000;
+        pedido.ponder = true;
+        pedido.tempo = pedido.tempo_adv = c.tempo;
         envia_depois(300, "ponderhit\n");
         EXPECT_TRUE(legal(p, pensa(p)));
         EXPECT_FALSE(modo_ponder.load());
-        EXPECT_EQ(t_duro.load(), 600000);
+        if (c.suave >= 0) {
+            EXPECT_EQ(relogio.limites().suave, c.suave);
+        } else {
+            EXPECT_GT(relogio.limites().duro, 3600 * 1000);
+        }
     }
 }
 
 TEST_F(SmpFios, LinhasNaoReconhecidasFicamEmEspera) {
     const Posicao p = posicao(INICIAL);
-    modo_infinito = true;
+    pedido.infinito = true;
     envia_depois(100, "position startpos moves e2e4\n\nsetoption name Hash value 1\r\n  stop \r\n");
     EXPECT_TRUE(legal(p, pensa(p)));
     EXPECT_EQ(pendentes, (std::vector<std::string>{"position startpos moves e2e4", "setoption name Hash value 1"}));
@@ -259,7 +259,7 @@ TEST_F(SmpFios, LinhasNaoReconhecidasFicamEmEspera) {
 TEST_F(SmpFios, QuitParaEPedeSaida) {
     const Posicao p = posicao(INICIAL);
     N_THREADS = 2;
-    modo_infinito = true;
+    pedido.infinito = true;
     envia_depois(100, "quit\n");
     EXPECT_TRUE(legal(p, pensa(p)));
     EXPECT_TRUE(sair_depois);
@@ -270,7 +270,7 @@ TEST_F(SmpFios, QuarnUsaUmSoFio) {
     const Posicao p = posicao(INICIAL);
     N_THREADS = 4;
     AVAL_MODO = 2;
-    prof_maxima_pedida = 3;
+    pedido.prof = 3;
     EXPECT_TRUE(legal(p, pensa(p)));
     EXPECT_EQ(fios[0]->prof, 3);
     for (int j = 1; j < 4; j++) {
@@ -282,9 +282,45 @@ TEST_F(SmpFios, QuarnUsaUmSoFio) {
 TEST_F(SmpFios, SemLancesLegais) {
     const Posicao p = posicao("7k/5Q2/6K1/8/8/8/8/8 b - - 0 1");
     N_THREADS = 4;
-    prof_maxima_pedida = 5;
+    pedido.prof = 5;
     EXPECT_EQ(pensa(p), 0u);
     EXPECT_EQ(lance_ponder, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+void atrasa_fio_0(int id) {
+    if (id == 0) std::this_thread::sleep_for(std::chrono::milliseconds(60));
+}
+
+TEST_F(SmpFios, PonderhitAntesDoFio0NaoVeAParagemDaPesquisaAnterior) {
+    // The last search ended on a mate, so it published "a normal search would stop here". The
+    // next one is a ponder search whose ponderhit is read before worker 0 has started: it must
+    // still search (an iteration with its info line) instead of stopping on the old value.
+    const Posicao mate = posicao("6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1");
+    pedido.tempo = pedido.tempo_adv = 10000;
+    std::vector<std::string> saida;
+    EXPECT_TRUE(legal(mate, pensa(mate, &saida)));
+    ASSERT_GT(fios[0]->valor, LIMIAR_MATE);
+
+    const Posicao p = posicao("r1bqkbnr/pppp1ppp/2n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R b KQkq - 3 3");
+    for (int n : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << n << " fios");
+        N_THREADS = n;
+        pedido.ponder = true;
+        envia("ponderhit\n");
+        gancho_inicio_fio = atrasa_fio_0;
+        const Lance l = pensa(p, &saida);
+        gancho_inicio_fio = nullptr;
+        EXPECT_TRUE(legal(p, l));
+        EXPECT_TRUE(relogio.ponderhit_recebido());
+        EXPECT_GE(fios[0]->prof, 1);
+        bool com_pv = false;
+        for (const auto& s : saida) com_pv |= s.rfind("info depth ", 0) == 0 && s.find(" pv ") != std::string::npos;
+        EXPECT_TRUE(com_pv);
+    }
 }
 
 }  // namespace

@@ -366,6 +366,39 @@ TEST(Go, RelogioMinusculoRespondeLogo) {
     }
 }
 
+TEST(Go, RelogioMinusculoJogaUmaIteracaoCompleta) {
+    // With 1 to 4 ms the move still comes from a finished iteration: an info line with its
+    // variation before every bestmove, after a normal go and after a ponderhit alike.
+    const char* lances[] = {"e2e4 e7e5 g1f3 b8c6 f1b5 a7a6 b5a4 g8f6", "d2d4 g8f6 c2c4 e7e6 b1c3", ""};
+    Motor m;
+    m.envia("setoption name OwnBook value false");
+    for (const char* overhead : {"50", "0"}) {
+        m.envia(std::string("setoption name Move Overhead value ") + overhead);
+        for (int n = 1; n <= 4; n++) {
+            for (int k = 0; k < 24; k++) {
+                const char* jogo = lances[k % 3];
+                const bool ponder = k % 4 == 3;
+                SCOPED_TRACE(testing::Message() << n << " ms, overhead " << overhead << ", " << jogo
+                                                << (ponder ? ", ponderhit" : ""));
+                m.envia(std::string("position startpos moves ") + jogo);
+                const std::string relogio = "wtime " + std::to_string(n) + " btime " + std::to_string(n);
+                if (ponder) {
+                    m.envia("go ponder " + relogio);
+                    m.envia("ponderhit");
+                } else {
+                    m.envia("go " + relogio);
+                }
+                Linhas ls = m.ate("bestmove", 2000);
+                ASSERT_FALSE(ls.empty());
+                ASSERT_TRUE(comeca(ls.back(), "bestmove ")) << ls.back();
+                bool com_pv = false;
+                for (const auto& l : ls) com_pv |= comeca(l, "info depth ") && l.find(" pv ") != std::string::npos;
+                EXPECT_TRUE(com_pv) << ls.back();
+            }
+        }
+    }
+}
+
 TEST(Go, LinhasGoMalFormadas) {
     const char* linhas[] = {
         "go depth -3",

@@ -127,6 +127,10 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name MultiPV type spin default 1 min 1 max 256",
     "option name UCI_LimitStrength type check default false",
     "option name UCI_Elo type spin default 1350 min 1350 max 1975",
+    "option name SyzygyPath type string default <empty>",
+    "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
+    "option name Syzygy50MoveRule type check default true",
+    "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -195,10 +199,10 @@ protected:
 
 TEST(OpcoesUci, RespostaCompletaLinhaALinha) {
     const Linhas l = corre_motor("uci\n");
-    ASSERT_EQ(l.size(), std::size_t(N_OPCOES + 3));
+    ASSERT_EQ(l.size(), std::size_t(N_OPCOES_ANUNCIADAS + 3));
     EXPECT_EQ(l[0], "id name Kelto 0.8 64bit");
     EXPECT_EQ(l[1], "id author Vendramel");
-    for (int i = 0; i < N_OPCOES; i++) EXPECT_EQ(l[std::size_t(i) + 2], LINHAS_UCI[i]) << "option " << i + 1;
+    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++) EXPECT_EQ(l[std::size_t(i) + 2], LINHAS_UCI[i]) << "option " << i + 1;
     EXPECT_EQ(l.back(), "uciok");
 }
 
@@ -221,14 +225,14 @@ TEST(OpcoesUci, GlobaisComecamNoPadraoAnunciado) {
     }
 }
 
-TEST(OpcoesUci, SoTresOpcoesSemGlobal) {
+TEST(OpcoesUci, SoQuatroOpcoesSemGlobal) {
     std::set<std::string> sem;
     for (const Opcao& o : OPCOES) {
         const int n = (o.g_bool != nullptr) + (o.g_int != nullptr) + (o.g_char != nullptr);
         EXPECT_LE(n, 1) << o.nome;
         if (n == 0) sem.insert(o.nome);
     }
-    EXPECT_EQ(sem, (std::set<std::string>{"Book file", "Clear Hash", "Ponder"}));
+    EXPECT_EQ(sem, (std::set<std::string>{"Book file", "Clear Hash", "Ponder", "SyzygyPath"}));
 }
 
 TEST(OpcoesUci, PadroesDentroDoAnunciado) {
@@ -476,10 +480,9 @@ struct CasoTempo {
 std::pair<std::int64_t, std::int64_t> limites(const CasoTempo& c) {
     Posicao p;
     le_fen(p, FEN_INICIAL);
-    calcula_tempo(p, c.T, c.I, 0, 0, c.OT);
-    TempoDinamico td;
-    td.fator = 250;  // an unstable search stretches the soft limit
-    return {limite_suave(td), t_duro.load()};
+    const LimitesTempo lim = calcula_tempo(p, c.T, c.I, 0, 0, c.OT);
+    // An unstable search stretches the soft limit.
+    return {limite_suave(lim, 250), lim.duro};
 }
 
 TEST_F(Opcoes, OpcoesDeTempoMudamOsLimites) {

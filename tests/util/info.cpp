@@ -47,6 +47,8 @@ std::optional<Info> le_info(const std::string& linha) {
             ss >> r.nos;
         } else if (w == "hashfull") {
             ss >> r.hashfull;
+        } else if (w == "tbhits") {
+            ss >> r.tbhits;
         } else if (w == "pv") {
             while (ss >> w) r.pv.push_back(w);
         }
