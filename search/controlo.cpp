@@ -13,6 +13,7 @@ ListaLances lances_pedidos{{}, 0};
 int linhas_pedidas = 1;
 int linhas_mostradas = 1;
 bool nivel_pedido = false;
+bool analise_pedida = false;
 
 void prepara_busca(const Posicao& raiz, const PedidoBusca& p) {
     constexpr auto rlx = std::memory_order_relaxed;
@@ -29,6 +30,7 @@ void prepara_busca(const Posicao& raiz, const PedidoBusca& p) {
     linhas_mostradas = p.mostradas > 0 ? std::min(p.mostradas, linhas_pedidas) : linhas_pedidas;
     instala_descuido(p.descuido);
     nivel_pedido = p.nivel;
+    analise_pedida = p.analise;
     LimitesTempo lim;
     if (!p.infinito) lim = calcula_tempo(raiz, p.tempo, p.incremento, p.movestogo, p.movetime, p.tempo_adv);
     relogio.inicia(p.inicio_us, lim, p.ponder);

@@ -26,6 +26,7 @@ struct PedidoBusca {
     int mostradas = 0;          // of them, the ones reported (0: all; a level's extra are not)
     bool nivel = false;         // limited strength: the move is drawn among the lines
     Descuido descuido{};        // limited strength: the opponent's replies it overlooks
+    bool analise = false;       // analysing ("go infinite" or UCI_AnalyseMode): exact root scores
 };
 
 // The search's own state for one request, written by prepara_busca before any worker starts
@@ -44,6 +45,8 @@ extern int linhas_pedidas;
 extern int linhas_mostradas;
 // Limited strength: the move is drawn among the root lines.
 extern bool nivel_pedido;
+// Analysing: a root move that fails high on its turbo cap is searched again to an exact score.
+extern bool analise_pedida;
 
 // The one reset of a search: flags, the request's values and the clock, whose limits come from
 // the request's clock values in `raiz`.
