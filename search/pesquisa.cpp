@@ -311,15 +311,13 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         const bool sem_fazer = tardia.alcanca(legais + 1) && tardio_normal(l, pontos[i]);
         bool feito = false;
         int xeque_filho = -1;  // whether the move gives check (-1: not yet known)
-        if (sem_fazer) {
+        if (sem_fazer || (xeque && lance_tipo(l) <= LANCE_PROMOCAO)) {
             if (!vista_pronta) {
                 prepara_antevisao(pos, false, vista);
                 vista_pronta = true;
             }
             if (!legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
-            xeque_filho = xeque_sem_fazer(l);
-        } else if (xeque && lance_tipo(l) <= LANCE_PROMOCAO) {
-            if (!legal_antevisto(pos, vista, lance_de(l), lance_para(l))) continue;
+            if (sem_fazer) xeque_filho = xeque_sem_fazer(l);
         } else {
             executa_lance(pos, filho, l);
             if (!lance_legal(filho)) continue;

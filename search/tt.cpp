@@ -34,9 +34,17 @@ void* reserva(std::size_t bytes) {
 }
 
 // Left alone, the first search takes the table's page faults, and the zeroing of each page
-// behind them, on its own clock: 16 to 100 ms for 64 MB here. A helper thread makes the pages
-// resident at once instead. It never changes what they hold, so a search, a clearing or even
-// the unmapping of the table may run meanwhile.
+// behind them, on its own clock: 16 to 100 ms for 64 MB here, a second for 4 GB. A table up to
+// the default size is made resident by a helper thread in the background, done within a few
+// milliseconds, before a search usually starts, and start-up does not wait for it. A larger one
+// is made resident before tt_aloca returns, by several threads at once: in the background a
+// helper was still zeroing pages through the first search, which then waited for pages of its
+// own (with 256 MB the first depth came after 26-29 ms instead of 2-4, with 4 GB depth 8 after
+// 200-240 ms instead of 25-30). Neither changes what the pages hold, so a search, a clearing
+// or even the unmapping of the table may run while the helper works.
+constexpr std::size_t POVOA_FUNDO_MAX = std::size_t(64) << 20;
+constexpr int POVOA_THREADS = 8;
+
 #ifdef MADV_POPULATE_WRITE
 std::atomic<bool> povoa_fim{false};
 // Made at the first table, so it is destroyed before the tables built earlier are freed.
@@ -44,21 +52,43 @@ struct AvisaFim {
     ~AvisaFim() { povoa_fim.store(true, std::memory_order_relaxed); }
 };
 
-void povoa(void* p, std::size_t bytes) {
-    try {
-        // A page at a time, stopping when the process ends: its end then waits for one call
-        // under way, not for the whole table.
-        static AvisaFim aviso;
-        std::thread([p, bytes] {
-            char* c = static_cast<char*>(p);
-            for (std::size_t i = 0; i < bytes && !povoa_fim.load(std::memory_order_relaxed); i += PAGINA_GRANDE) {
-                const std::size_t n = bytes - i < PAGINA_GRANDE ? bytes - i : PAGINA_GRANDE;
-                if (madvise(c + i, n, MADV_POPULATE_WRITE) != 0) return;
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had: the pages come as the searches touch them.
+// A page at a time, stopping when the process ends: its end then waits for one call under
+// way, not for the whole table.
+void povoa_parte(char* c, std::size_t bytes) {
+    for (std::size_t i = 0; i < bytes && !povoa_fim.load(std::memory_order_relaxed); i += PAGINA_GRANDE) {
+        const std::size_t n = bytes - i < PAGINA_GRANDE ? bytes - i : PAGINA_GRANDE;
+        if (madvise(c + i, n, MADV_POPULATE_WRITE) != 0) return;
     }
+}
+
+void povoa(void* p, std::size_t bytes) {
+    static AvisaFim aviso;
+    char* c = static_cast<char*>(p);
+    if (bytes <= POVOA_FUNDO_MAX) {
+        try {
+            std::thread([c, bytes] { povoa_parte(c, bytes); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: the pages come as the searches touch them.
+        }
+        return;
+    }
+    // Whole 2 MB pages to each thread; the calling thread takes the last part, and any part
+    // that no thread could be had for.
+    const unsigned hw = std::thread::hardware_concurrency();
+    const std::size_t n = hw == 0 ? 1 : hw < unsigned(POVOA_THREADS) ? hw : POVOA_THREADS;
+    const std::size_t parte = (bytes / n + PAGINA_GRANDE - 1) & ~(PAGINA_GRANDE - 1);
+    std::thread ajudantes[POVOA_THREADS];
+    std::size_t feito = 0;
+    for (std::size_t k = 0; k + 1 < n && feito + parte < bytes; k++, feito += parte) {
+        try {
+            ajudantes[k] = std::thread(povoa_parte, c + feito, parte);
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
+    povoa_parte(c + feito, bytes - feito);
+    for (auto& t : ajudantes)
+        if (t.joinable()) t.join();
 }
 #else
 void povoa(void*, std::size_t) {}

@@ -235,3 +235,26 @@ TEST_F(TabelaTT, TabelaNovaFicaResidente) {
     }
 #endif
 }
+
+// A table larger than the default is wholly resident when its allocation returns: a background
+// helper would still be zeroing its pages through the first search.
+TEST_F(TabelaTT, TabelaGrandeResidenteAoVoltar) {
+#ifndef MADV_POPULATE_WRITE
+    GTEST_SKIP() << "no MADV_POPULATE_WRITE";
+#else
+    {
+        void* q = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        ASSERT_NE(q, MAP_FAILED);
+        const bool tem = madvise(q, 4096, MADV_POPULATE_WRITE) == 0;
+        munmap(q, 4096);
+        if (!tem) GTEST_SKIP() << "the kernel cannot populate";
+    }
+    for (int mb : {128, 256}) {
+        tt_aloca(1);
+        tt_aloca(mb);
+        const std::size_t bytes = tt_entradas() * sizeof(EntradaTT);
+        EXPECT_EQ(residentes(tabela_tt, bytes), bytes / std::size_t(sysconf(_SC_PAGESIZE))) << mb << " MB";
+    }
+    tt_aloca(1);
+#endif
+}
