@@ -1,4 +1,5 @@
 #include "uci/diagnostico.h"
+#include <cstdio>
 #include <string>
 #include "board/fen.h"
 #include "board/jogo.h"
@@ -22,6 +23,12 @@ std::string num(double v) {
     return s.str();
 }
 
+// Two decimals, rounded; no "-0.00".
+std::string duas_casas(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%.2f", v);
+    return std::string(b) == "-0.00" ? "0.00" : b;
+}
 
 // How often the current position occurred since the last irreversible move, itself included.
 int repeticoes(const Posicao& pos) {
@@ -56,14 +63,12 @@ std::string texto_shashin(const Posicao& pos) {
 std::string texto_shashin_analise(const Posicao& pos) {
     contexto_raiz(pos);
     shashin_raiz(pos);
-    // A GUI's engine pane shows the start of the line: the zone first, the factors last.
-    std::string s = "Shashin: ";
-    s += sh_zona_txt();
-    s += "  lnS " + num(SH_LNS);
-    s += "  ";
-    s += texto_avaliacoes(pos);
-    s += "  ";
-    return s += fatores();
+    // Short enough for a GUI's engine pane: the zone, its value, then the five factors.
+    static const char* const NOMES[] = {" mobility ", " material ", " king ", " density ", " advance "};
+    std::string s = sh_zona_txt();
+    s += " " + duas_casas(SH_LNS) + ":";
+    for (int i = 0; i < 5; i++) s += NOMES[i] + duas_casas(SH_F[i]);
+    return s;
 }
 
 std::string texto_avaliacoes(const Posicao& pos) {

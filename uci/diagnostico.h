@@ -11,8 +11,8 @@ void trata_d(const Posicao& pos);
 std::string texto_shashin(const Posicao& pos);
 // "Avaliacao (para quem joga): simples ..  kelto ..  quarn .."; call after texto_shashin.
 std::string texto_avaliacoes(const Posicao& pos);
-// The same words for an analysis pane, the zone first: "Shashin: Zone  lnS ..  Avaliacao (para
-// quem joga): simples ..  kelto ..  quarn ..  t ..  m ..  ks ..  dk ..  mv ..".
+// The same analysis for an engine pane, short: "Zone lnS: mobility t material m king ks
+// density dk advance mv", each number with two decimals.
 std::string texto_shashin_analise(const Posicao& pos);
 // "estado mate", "estado afogado", "estado empate" or "estado jogo".
 void trata_estado(const Posicao& pos);

@@ -111,6 +111,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     pedido.nos = std::uint64_t(nos);
     pedido.linhas = MULTI_PV;
     pedido.nivel = forca_limitada();
+    pedido.analise = pedido.infinito || MODO_ANALISE;
     if (pedido.nivel) {
         const Nivel nv = nivel_de(ELO_ALVO);
         pedido.nos = pedido.nos ? std::min<std::uint64_t>(pedido.nos, nv.nos) : nv.nos;
@@ -124,7 +125,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
         return;
     }
 
-    // An analyst sees the root's zone and evaluations in the engine pane.
+    // An analyst sees the root's zone in the engine pane.
     if (pedido.infinito) escreve_linha("info string " + texto_shashin_analise(pos));
 
     const Lance melhor = pensa_smp(pos, pedido);

@@ -319,6 +319,10 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "A table win that the fifty-move rule turns into a draw counts as a draw"),
     numero("SyzygyProbeLimit", "7", 0, 7, &SYZYGY_LIMITE, AMBOS,
            "Most pieces, kings included, of a position probed in the tables; 0 is off"),
+    verif("UCI_AnalyseMode", "false", &MODO_ANALISE,
+          "Set while a GUI analyses: as under go infinite, a root move that fails high on its turbo cap is searched again to an exact score"),
+    verif("UCI_ShowWDL", "false", &MOSTRA_WDL,
+          "Add win, draw and loss chances in per mille to each score line, from a model of Kelto's own games"),
 };
 
 namespace {
@@ -339,6 +343,17 @@ constexpr int inteiro_do_padrao(const char* s) {
     if (*s != 0) throw "a spin default is a plain integer";
     return negativo ? -v : v;
 }
+
+// The options a build without the table library leaves out are where opcao_anunciada says.
+constexpr bool syzygy_no_lugar() {
+    for (int i = PRIMEIRA_SYZYGY; i < PRIMEIRA_SYZYGY + N_SYZYGY; i++) {
+        const char* n = OPCOES[i].nome;
+        if (!(n[0] == 'S' && n[1] == 'y' && n[2] == 'z' && n[3] == 'y' && n[4] == 'g' && n[5] == 'y'))
+            return false;
+    }
+    return true;
+}
+static_assert(syzygy_no_lugar(), "the Syzygy options are options 87 to 90");
 
 constexpr int padrao_convertido(const Opcao& o) {
     switch (o.tipo) {
@@ -454,9 +469,11 @@ constinit bool CHESS960 = padrao_bool("UCI_Chess960");
 constinit int MULTI_PV = padrao_int("MultiPV");
 constinit bool LIMITA_FORCA = padrao_bool("UCI_LimitStrength");
 constinit int ELO_ALVO = padrao_int("UCI_Elo");
+constinit bool MOSTRA_WDL = padrao_bool("UCI_ShowWDL");
 constinit int SYZYGY_PROF = padrao_int("SyzygyProbeDepth");
 constinit bool SYZYGY_50 = padrao_bool("Syzygy50MoveRule");
 constinit int SYZYGY_LIMITE = padrao_int("SyzygyProbeLimit");
+constinit bool MODO_ANALISE = padrao_bool("UCI_AnalyseMode");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {
@@ -482,16 +499,41 @@ std::string linha_opcao(const Opcao& o) {
 }
 
 void anuncia_opcoes() {
-    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++) escreve_linha(linha_opcao(OPCOES[i]));
+    for (int i = 0; i < N_OPCOES; i++)
+        if (opcao_anunciada(i)) escreve_linha(linha_opcao(OPCOES[i]));
 }
 
-const Opcao* procura_opcao(const std::string& nome) {
-    std::string alvo = nome;
+namespace {
+
+char minuscula(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+bool iguais_sem_caixa(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); i++)
+        if (minuscula(a[i]) != minuscula(b[i])) return false;
+    return true;
+}
+
+using Compara = bool (*)(std::string_view, std::string_view);
+
+bool iguais_exatos(std::string_view a, std::string_view b) { return a == b; }
+
+const Opcao* procura_com(const std::string& nome, Compara iguais) {
+    std::string_view alvo = nome;
     for (const AliasOpcao& a : ALIASES)
-        if (nome == a.nome) alvo = a.opcao;
-    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++)
-        if (alvo == OPCOES[i].nome) return &OPCOES[i];
+        if (iguais(nome, a.nome)) alvo = a.opcao;
+    for (int i = 0; i < N_OPCOES; i++)
+        if (opcao_anunciada(i) && iguais(alvo, OPCOES[i].nome)) return &OPCOES[i];
     return nullptr;
+}
+
+}  // namespace
+
+const Opcao* procura_opcao(const std::string& nome) {
+    // GUIs do not all spell the names as announced (Scid sends "MultiPv"); the exact name
+    // is tried first.
+    const Opcao* o = procura_com(nome, iguais_exatos);
+    return o ? o : procura_com(nome, iguais_sem_caixa);
 }
 
 int inteiro_inicial(const std::string& s) {
@@ -541,11 +583,15 @@ void aplica_opcao(const Opcao& o, const std::string& valor) {
 
 namespace {
 
-// True when some option name is `nome` or continues it with further words.
+// True when some option name is `nome` or continues it with further words, case apart, as
+// procura_opcao finds names.
 bool inicio_de_nome(const std::string& nome) {
     for (const Opcao& o : OPCOES) {
-        const std::string n = o.nome;
-        if (n == nome || n.rfind(nome + " ", 0) == 0) return true;
+        const std::string_view n = o.nome;
+        if (iguais_sem_caixa(n, nome) ||
+            (n.size() > nome.size() && n[nome.size()] == ' ' &&
+             iguais_sem_caixa(n.substr(0, nome.size()), nome)))
+            return true;
     }
     return false;
 }

@@ -9,14 +9,20 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 90;
-// The last four, the Syzygy table options, are announced and accepted only by a build with the
-// table library (search/syzygy.h).
+constexpr int N_OPCOES = 92;
+// Options 87 to 90, the Syzygy table options, are announced and accepted only by a build with
+// the table library (search/syzygy.h).
+constexpr int PRIMEIRA_SYZYGY = 86, N_SYZYGY = 4;
 #ifdef KELTO_SYZYGY
-constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES;
+constexpr bool COM_SYZYGY = true;
 #else
-constexpr int N_OPCOES_ANUNCIADAS = N_OPCOES - 4;
+constexpr bool COM_SYZYGY = false;
 #endif
+constexpr int N_OPCOES_ANUNCIADAS = COM_SYZYGY ? N_OPCOES : N_OPCOES - N_SYZYGY;
+// Whether OPCOES[i] is announced and accepted by this build.
+constexpr bool opcao_anunciada(int i) {
+    return COM_SYZYGY || i < PRIMEIRA_SYZYGY || i >= PRIMEIRA_SYZYGY + N_SYZYGY;
+}
 constexpr int MAX_VARS = 5;
 
 struct Opcao {
@@ -56,7 +62,8 @@ std::string linha_opcao(const Opcao& o);
 // The announced option lines, in announcement order.
 void anuncia_opcoes();
 
-// The announced option with this exact name, or with this unannounced alias; nullptr when none.
+// The announced option with this exact name, or with this unannounced alias; failing that, the
+// one whose name or alias is this name in other letter case; nullptr when none.
 const Opcao* procura_opcao(const std::string& nome);
 
 // The C library's reading of a leading decimal integer ("128abc" -> 128, "abc" -> 0),

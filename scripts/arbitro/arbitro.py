@@ -18,7 +18,8 @@ stalemate, threefold repetition, fifty moves, insufficient material.
 
 Written to --out: games.pgn; summary.json (W-D-L from the first engine's side, and for every
 game its moves, the clock and time of each move and how it was thought: "normal", "ponderhit"
-or "pondermiss", the answer times to the handshake and to each stop, how each process ended); logs/game-NNNN.log
+or "pondermiss", the last score the engine reported for it (its first line's, with the depth
+and the bound word), the answer times to the handshake and to each stop, how each process ended); logs/game-NNNN.log
 (every line to and from the engines, with seconds since the game began) and
 logs/game-NNNN-{white,black}.stderr. Exit code 0 when the match ran (whatever its results),
 2 on a usage error.
@@ -71,6 +72,7 @@ class Motor:
         self.linhas = queue.Queue()
         self.morto = self.matado = False
         self.opcoes = set()
+        self.score = None   # the last score the engine reported, as le_score gives it
         self.err = open(stderr_path, "w")
         try:
             self.proc = subprocess.Popen(cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -127,6 +129,10 @@ class Motor:
             partes = linha.split()
             if partes[:1] == [palavra]:
                 return t, linha
+            if partes[:1] == ["info"]:
+                nota = le_score(partes)
+                if nota is not None:
+                    self.score = nota
             if palavra == "uciok" and partes[:2] == ["option", "name"]:
                 self.opcoes.add(linha.split(" type ")[0][len("option name "):].strip().lower())
 
@@ -158,6 +164,36 @@ class Motor:
                 os.killpg(self.proc.pid, signal.SIGKILL)
             except OSError:
                 self.proc.kill()
+
+
+def le_score(partes):
+    """The score of an info line's words (the first line's with multipv), as
+    {"cp": N} or {"mate": N} plus "depth" and the bound word when there is one; None when the
+    line has no score or gives it for another line than the first."""
+    if "string" in partes:   # the rest of the line is text
+        partes = partes[:partes.index("string")]
+    if "score" not in partes:
+        return None
+    if "multipv" in partes:
+        i = partes.index("multipv")
+        if partes[i + 1:i + 2] != ["1"]:
+            return None
+    i = partes.index("score")
+    tipo, valor = partes[i + 1:i + 2], partes[i + 2:i + 3]
+    if tipo not in (["cp"], ["mate"]) or not valor:
+        return None
+    try:
+        nota = {tipo[0]: int(valor[0])}
+    except ValueError:
+        return None
+    if partes[i + 3:i + 4] in (["lowerbound"], ["upperbound"]):
+        nota["bound"] = partes[i + 3]
+    if "depth" in partes:
+        try:
+            nota["depth"] = int(partes[partes.index("depth") + 1])
+        except (IndexError, ValueError):
+            pass
+    return nota
 
 
 def le_tc(texto):
@@ -307,6 +343,8 @@ def joga_partida(cfg, indice, abertura, a_brancas):
         else:
             m.envia(comando_posicao(jogo.inicio, jogo.lances))
             t_inicio = m.envia(go_texto("go"))
+        if modo != "ponderhit":
+            m.score = None   # a pondering search's scores count for the move it then plays
         pendente[cor] = True
         limite = relogio[cor] + cfg["margin_ms"]
         r = m.espera("bestmove", t_inicio + limite / 1000.0)
@@ -337,6 +375,8 @@ def joga_partida(cfg, indice, abertura, a_brancas):
         gasto = (t - t_inicio) * 1000.0
         movimento["used_ms"] = round(gasto, 1)
         movimento["left_ms"] = round(relogio[cor] - gasto, 1)
+        if m.score is not None:
+            movimento["score"] = m.score
         reg["times"].append(movimento)
         if gasto > limite:
             perde(cor, "loses on time (%.0f ms with %.0f on the clock)" % (gasto, relogio[cor]),

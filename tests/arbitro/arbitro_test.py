@@ -103,6 +103,25 @@ class Relogios(unittest.TestCase):
                       s["pgn"])
 
 
+class Notas(unittest.TestCase):
+    def test_score_de_cada_lance(self):
+        # the last score of the first line before each bestmove, and none where none came
+        s = corre("scores", INICIO, "2+0.05")
+        for jogo in s["games"]:
+            vistos = 0
+            for t in jogo["times"]:
+                ply = t["ply"]
+                if t["engine"] == "a" or ply % 4 not in (0, 1):
+                    self.assertNotIn("score", t, t)
+                    continue
+                vistos += 1
+                if ply % 8 in (0, 1):
+                    self.assertEqual(t["score"], {"mate": 3, "depth": 2})
+                else:
+                    self.assertEqual(t["score"], {"cp": 10 * ply, "bound": "lowerbound", "depth": 2})
+            self.assertGreater(vistos, 2)
+
+
 class Ponder(unittest.TestCase):
     def test_modos(self):
         # a names the move b will play, b names a wrong one: a's moves after its first are

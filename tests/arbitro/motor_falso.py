@@ -5,7 +5,8 @@ names the opponent's first legal move as its ponder move; the argument picks a f
     motor_falso.py RULES_DIR [fault [ply]]
 faults: none, illegal (at the given ply or later), silent (never answers go), dies (exits at
 go), slow (each move takes 60 ms), badexit (exit status 3 at quit), wrongponder (names the
-opponent's last legal move instead), early (answers go ponder at once).
+opponent's last legal move instead), early (answers go ponder at once), scores (reports
+scores before some of its moves: see relata).
 """
 import sys
 import time
@@ -22,9 +23,23 @@ def escolhe(pos):
     return textos[0]
 
 
+def relata(ply):
+    """At plies 4k and 4k+1 a few info lines whose first line's last score is 10 x ply as a
+    lower bound at depth 2 (mate 3 at plies 8k and 8k+1); at the other plies nothing."""
+    if ply % 4 not in (0, 1):
+        return
+    nota = "mate 3" if ply % 8 in (0, 1) else "cp %d lowerbound" % (10 * ply)
+    print("info depth 1 score cp -5 nodes 3 pv a1a2", flush=True)
+    print("info depth 2 multipv 1 score %s nodes 10 pv a1a2" % nota, flush=True)
+    print("info depth 2 multipv 2 score cp -999 nodes 12 pv a1a3", flush=True)
+    print("info string score cp 77", flush=True)
+
+
 def responde(jogo, pensa=0.0):
     if pensa:
         time.sleep(pensa)
+    if falha == "scores":
+        relata(len(jogo.lances) + 1)
     lance = escolhe(jogo.pos)
     if falha == "illegal" and len(jogo.lances) + 1 >= a_partir:
         lance = "a1a1"

@@ -2,9 +2,12 @@
 // bounds, hash fill and the Shashin line of an infinite search.
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 #include "board/fen.h"
 #include "board/lances.h"
@@ -262,31 +265,29 @@ TEST(Analise, Hashfull) {
 }
 
 TEST(Analise, ShashinNoInicioDoInfinito) {
-    for (const std::string& fen : {KIWIPETE, MATE_EM_2}) {
+    const std::regex forma("info string (Tal|Capablanca|Petrosian) (-?[0-9]+\\.[0-9]{2}): mobility (-?[0-9]+\\.[0-9]{2})"
+                           " material (-?[0-9]+\\.[0-9]{2}) king (-?[0-9]+\\.[0-9]{2})"
+                           " density (-?[0-9]+\\.[0-9]{2}) advance (-?[0-9]+\\.[0-9]{2})");
+    // Kiwipete, a mate in 2, and Black to move two rooks down: the factors take either sign.
+    for (const std::string& fen : {KIWIPETE, MATE_EM_2, std::string("4k3/pp3ppp/8/8/8/8/PP3PPP/R3K2R b KQ - 0 1")}) {
         SCOPED_TRACE(fen);
         Motor m;
         m.envia("position fen " + fen);
         m.envia("d");
         m.envia("isready");
-        // From "d": " Shashin: <factors>  lnS x (Zone)" and " Avaliacao ...".
-        std::string fatores, lns, zona, avaliacao;
+        // From "d": " Shashin: t a  m b  ks c  dk d  mv e  lnS f (Zone)".
+        std::vector<double> d;  // lnS, then the five factors
+        std::string zona;
         for (const auto& l : m.ate("readyok", 10000)) {
-            if (l.rfind(" Shashin: ", 0) == 0) {
-                const auto a = l.find("  lnS "), z = l.rfind(" (");
-                ASSERT_NE(a, std::string::npos);
-                ASSERT_NE(z, std::string::npos);
-                fatores = l.substr(10, a - 10);
-                lns = l.substr(a + 2, z - a - 2);
-                zona = l.substr(z + 2, l.size() - z - 3);
-            }
-            if (l.rfind(" Avaliacao ", 0) == 0) avaliacao = l.substr(1);
+            if (l.rfind(" Shashin: ", 0) != 0) continue;
+            std::istringstream ss(l);
+            std::string w;
+            double f[5] = {}, lns = 0;
+            ss >> w >> w >> f[0] >> w >> f[1] >> w >> f[2] >> w >> f[3] >> w >> f[4] >> w >> lns >> zona;
+            d = {lns, f[0], f[1], f[2], f[3], f[4]};
+            zona = zona.substr(1, zona.size() - 2);
         }
-        ASSERT_FALSE(fatores.empty());
-        ASSERT_FALSE(avaliacao.empty());
-        EXPECT_TRUE(zona == "Tal" || zona == "Capablanca" || zona == "Petrosian") << zona;
-        // The zone first, where a narrow engine pane still shows it.
-        const std::string esperada =
-            "info string Shashin: " + zona + "  " + lns + "  " + avaliacao + "  " + fatores;
+        ASSERT_EQ(d.size(), 6u);
 
         m.envia("go infinite");
         m.envia("isready");
@@ -297,8 +298,16 @@ TEST(Analise, ShashinNoInicioDoInfinito) {
         int strings = 0;
         for (const auto& l : ls) {
             if (l.rfind("info string", 0) == 0) {
-                EXPECT_EQ(l, esperada);
                 strings++;
+                // The zone first, the numbers those of "d" to two decimals, short for a pane.
+                EXPECT_LT(l.size(), 100u) << l;
+                std::smatch r;
+                ASSERT_TRUE(std::regex_match(l, r, forma)) << l;
+                EXPECT_EQ(r[1].str(), zona);
+                for (int i = 0; i < 6; i++) {
+                    EXPECT_NEAR(std::stod(r[i + 2].str()), d[std::size_t(i)], 0.0051) << l;
+                    EXPECT_NE(r[i + 2].str(), "-0.00") << l;
+                }
             }
             // It comes before every depth line.
             if (l.rfind("info depth", 0) == 0) {
@@ -310,6 +319,201 @@ TEST(Analise, ShashinNoInicioDoInfinito) {
         // Other searches do not print it.
         m.envia("go depth 3");
         for (const auto& l : m.ate("bestmove", 30000)) EXPECT_NE(l.rfind("info string", 0), 0u) << l;
+    }
+}
+
+// Scid's spellings of the option names do what the announced names do.
+TEST(Analise, GrafiasDoScid) {
+    const struct {
+        const char* anunciada;
+        const char* scid;
+        const char* go;
+    } casos[] = {
+        {"setoption name MultiPV value 3", "setoption name MultiPv value 3", "go depth 6"},
+        {"setoption name MultiPV value 3", "setoption name multipv value 3", "go depth 6"},
+        {"setoption name UCI_LimitStrength value true", "setoption name uci_limitstrength value true",
+         "go depth 12"},
+    };
+    // The depth lines only: the limited strength draws its move.
+    auto linhas = [](const std::vector<std::string>& preparo, const char* go) {
+        Linhas r = estaveis(pesquisa(preparo, KIWIPETE, go));
+        if (!r.empty()) r.pop_back();
+        return r;
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.scid);
+        const Linhas padrao = linhas({}, c.go), anunciada = linhas({c.anunciada}, c.go);
+        EXPECT_NE(anunciada, padrao);
+        EXPECT_EQ(linhas({c.scid}, c.go), anunciada);
+    }
+    const Linhas tres = linhas({"setoption name MultiPv value 3"}, "go depth 6");
+    ASSERT_EQ(tres.size(), 18u);
+    EXPECT_NE(tres.back().find(" multipv 3 "), std::string::npos) << tres.back();
+}
+
+// " wdl W D L" and the line without it.
+std::pair<std::string, std::vector<int>> tira_wdl(const std::string& l) {
+    const auto i = l.find(" wdl ");
+    if (i == std::string::npos) return {l, {}};
+    std::istringstream ss(l.substr(i + 5));
+    std::vector<int> v(3, -1);
+    ss >> v[0] >> v[1] >> v[2];
+    const auto fim = l.find(" nodes ", i);
+    return {l.substr(0, i) + (fim == std::string::npos ? "" : l.substr(fim)), v};
+}
+
+TEST(Analise, WdlSoComAOpcao) {
+    const std::regex lugar(".* score (cp|mate) -?[0-9]+( lowerbound| upperbound)? wdl [0-9]+ [0-9]+ [0-9]+ nodes .*");
+    // Black is mated in one, whatever it does.
+    const std::string MATE_CONTRA = "k7/8/1K6/8/8/8/8/7R b - - 0 1";
+    for (const std::string& fen : {MEIO_JOGO, KIWIPETE, MATE_EM_2, MATE_CONTRA}) {
+        SCOPED_TRACE(fen);
+        const Linhas sem = estaveis(pesquisa({"setoption name MultiPV value 3"}, fen, "go depth 7"));
+        const Linhas com = estaveis(
+            pesquisa({"setoption name MultiPV value 3", "setoption name UCI_ShowWDL value true"}, fen, "go depth 7"));
+        ASSERT_EQ(com.size(), sem.size());
+        ASSERT_GT(com.size(), 1u);
+        for (const auto& l : sem) EXPECT_EQ(l.find("wdl"), std::string::npos) << l;
+        for (std::size_t j = 0; j + 1 < com.size(); j++) {
+            const auto& l = com[j];
+            EXPECT_TRUE(std::regex_match(l, lugar)) << l;
+            const auto [resto, w] = tira_wdl(l);
+            // The same search: the line is the one printed without the option.
+            EXPECT_EQ(resto, sem[j]);
+            ASSERT_EQ(w.size(), 3u) << l;
+            EXPECT_EQ(w[0] + w[1] + w[2], 1000) << l;
+            for (int x : w) EXPECT_GE(x, 0) << l;
+            const auto i = le_info(l);
+            ASSERT_TRUE(i.has_value());
+            EXPECT_EQ(i->wdl, w);
+            if (i->valor.rfind("mate -", 0) == 0) {
+                EXPECT_EQ(w, (std::vector<int>{0, 0, 1000})) << l;
+            } else if (i->valor.rfind("mate ", 0) == 0) {
+                EXPECT_EQ(w, (std::vector<int>{1000, 0, 0})) << l;
+            }
+        }
+        EXPECT_EQ(com.back(), sem.back());
+    }
+}
+
+// A change during a search waits for the next; a bad value is false.
+TEST(Analise, WdlMudadoDuranteAPesquisa) {
+    Motor m;
+    m.envia("position fen " + MEIO_JOGO);
+    m.envia("go infinite");
+    m.envia("setoption name UCI_ShowWDL value true");
+    m.envia("isready");
+    Linhas ls = m.ate("readyok", 10000);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    m.envia("stop");
+    const Linhas resto = m.ate("bestmove", 10000);
+    ls.insert(ls.end(), resto.begin(), resto.end());
+    ASSERT_FALSE(infos(ls).empty());
+    for (const auto& i : infos(ls)) EXPECT_TRUE(i.wdl.empty());
+    m.envia("go depth 4");
+    const auto seguinte = infos(m.ate("bestmove", 30000));
+    ASSERT_EQ(seguinte.size(), 4u);
+    for (const auto& i : seguinte) EXPECT_EQ(i.wdl.size(), 3u);
+    for (const char* mau : {"maybe", "True", "1", ""}) {
+        m.envia("setoption name UCI_ShowWDL value true");
+        m.envia(std::string("setoption name UCI_ShowWDL value ") + mau);
+        m.envia("go depth 2");
+        for (const auto& i : infos(m.ate("bestmove", 30000))) EXPECT_TRUE(i.wdl.empty()) << mau;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Forced mates whose best move fails high on its turbo cap at every depth: a plain search ends
+// on a climbing bound, an analysis on the mate.
+const struct {
+    std::string fen;
+    int mate;
+} MATES_NO_TETO[] = {
+    {MATE_EM_2, 2},
+    {"4r3/1p3p1k/8/p4Q2/2PP1q1P/PP2p3/6K1/8 b - - 0 51", 4},
+    {"1rr5/p1p2p1p/2Q5/kq6/8/B7/P3BPPP/5RK1 w - - 2 29", 5},
+};
+
+Info ultima_info(const Linhas& ls) {
+    const auto is = infos(ls);
+    return is.empty() ? Info{} : is.back();
+}
+
+TEST(Analise, AnalisarTerminaNoMateENaoNumLimite) {
+    for (const auto& c : MATES_NO_TETO) {
+        SCOPED_TRACE(c.fen);
+        // Play as before: the capped move keeps its bound, and its one-move line still gives a
+        // ponder move, from the hash table.
+        const Linhas jogo = pesquisa({"setoption name OwnBook value false"}, c.fen, "go depth 13");
+        EXPECT_EQ(ultima_info(jogo).limite, "lowerbound") << ultima_info(jogo).valor;
+        EXPECT_NE(jogo.back().find(" ponder "), std::string::npos) << jogo.back();
+
+        const Linhas analise =
+            pesquisa({"setoption name UCI_AnalyseMode value true"}, c.fen, "go depth 13");
+        EXPECT_EQ(ultima_info(analise).valor, "mate " + std::to_string(c.mate));
+        EXPECT_EQ(ultima_info(analise).limite, "");
+        EXPECT_EQ(bestmove(analise), bestmove(jogo));
+
+        // go infinite analyses without the option.
+        Motor m;
+        m.envia("position fen " + c.fen);
+        m.envia("go infinite");
+        Linhas ls = m.ate("info depth 13 ", 120000);
+        m.envia("stop");
+        for (const auto& l : m.ate("bestmove", 30000)) ls.push_back(l);
+        ASSERT_EQ(bestmove(ls), bestmove(jogo));
+        EXPECT_EQ(ultima_info(ls).valor, "mate " + std::to_string(c.mate));
+        EXPECT_EQ(ultima_info(ls).limite, "");
+    }
+}
+
+TEST(Analise, OpcaoDeAnaliseComoAsOutrasCheck) {
+    // Any text but true is false; set during a search it waits for the next.
+    const Linhas ls = pesquisa({"setoption name UCI_AnalyseMode value maybe"}, MATE_EM_2, "go depth 13");
+    EXPECT_EQ(ultima_info(ls).limite, "lowerbound");
+    Motor m;
+    m.envia("position fen " + MATE_EM_2);
+    m.envia("go depth 13");
+    m.envia("setoption name UCI_AnalyseMode value true");
+    Linhas a = m.ate("bestmove", 120000);
+    EXPECT_EQ(ultima_info(a).limite, "lowerbound");
+    m.envia("go depth 13");
+    a = m.ate("bestmove", 120000);
+    EXPECT_EQ(ultima_info(a).valor, "mate 2");
+}
+
+TEST(Analise, MultiPVParadaAMeioDaIteracaoMostraTodasAsLinhas) {
+    // Stopped inside an iteration, the last group before bestmove still has all k lines: those
+    // the iteration did not reach with their last completed score and line. On one thread a node
+    // limit stops at the same node every time; these stop inside an iteration.
+    const std::string FINAL = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
+    const std::string DAMA = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
+    const struct {
+        std::string fen;
+        const char* go;
+    } casos[] = {{MEIO_JOGO, "go nodes 20000"}, {MEIO_JOGO, "go nodes 50000"}, {KIWIPETE, "go nodes 100000"},
+                 {FINAL, "go nodes 200000"},    {DAMA, "go movetime 150"},   {MATE_EM_2, "go movetime 400"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fen + " / " + c.go);
+        const Linhas ls = pesquisa({"setoption name MultiPV value 5"}, c.fen, c.go);
+        const auto is = infos(ls);
+        std::size_t ini = is.size();
+        for (std::size_t j = 0; j < is.size(); j++)
+            if (is[j].multipv == 1) ini = j;
+        ASSERT_LT(ini, is.size());
+        ASSERT_EQ(is.size() - ini, 5u);
+        std::set<std::string> primeiros;
+        for (std::size_t j = ini; j < is.size(); j++) {
+            EXPECT_EQ(is[j].multipv, int(j - ini) + 1);
+            EXPECT_LE(is[j].prof, is[ini].prof);
+            ASSERT_FALSE(is[j].pv.empty());
+            primeiros.insert(is[j].pv[0]);
+        }
+        EXPECT_EQ(primeiros.size(), 5u);
+        EXPECT_EQ(bestmove(ls), is[ini].pv[0]);
     }
 }
 

@@ -494,7 +494,8 @@ TEST(Go, SaidaNaoSeMisturaSobIsready) {
     EXPECT_EQ(conta(ls, "readyok"), 1500);
     for (const auto& l : ls)
         EXPECT_TRUE(l == "readyok" || comeca(l, "info depth ") || comeca(l, "bestmove ") ||
-                    comeca(l, "info string Shashin: "))
+                    comeca(l, "info string Tal ") || comeca(l, "info string Capablanca ") ||
+                    comeca(l, "info string Petrosian "))
             << l;
 }
 

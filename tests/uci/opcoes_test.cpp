@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include "sanitizador.h"
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -131,6 +132,8 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
     "option name Syzygy50MoveRule type check default true",
     "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+    "option name UCI_AnalyseMode type check default false",
+    "option name UCI_ShowWDL type check default false",
 };
 
 // Every option global as it stands before any test has run (the globals are constant-initialised).
@@ -202,7 +205,14 @@ TEST(OpcoesUci, RespostaCompletaLinhaALinha) {
     ASSERT_EQ(l.size(), std::size_t(N_OPCOES_ANUNCIADAS + 3));
     EXPECT_EQ(l[0], "id name Kelto 0.8 64bit");
     EXPECT_EQ(l[1], "id author Vendramel");
-    for (int i = 0; i < N_OPCOES_ANUNCIADAS; i++) EXPECT_EQ(l[std::size_t(i) + 2], LINHAS_UCI[i]) << "option " << i + 1;
+    // A build without the table library skips the Syzygy lines and goes on with the next.
+    std::size_t j = 2;
+    for (int i = 0; i < N_OPCOES; i++) {
+        if (opcao_anunciada(i)) {
+            EXPECT_EQ(l[j++], LINHAS_UCI[i]) << "option " << i + 1;
+        }
+    }
+    EXPECT_EQ(j, l.size() - 1);
     EXPECT_EQ(l.back(), "uciok");
 }
 
@@ -329,8 +339,26 @@ const CasoOpcao CASOS[] = {
     {"setoption name Legal mobility value false", "Safe mobility pins and checks", 0},
     {"setoption name Shashin level 1 max value 7", "Shashin level 1 weight", 7},
     {"setoption name Legal moves mobility value 9", "Moves mobility", 9},
-    {"setoption name threads value 4", "Threads", 1},
-    {"setoption name THREADS value 4", "Threads", 1},
+    // Failing the exact name, the name in any letter case (GUIs spell them their own way);
+    // values keep their rules.
+    {"setoption name threads value 4", "Threads", 4},
+    {"setoption name THREADS value 4", "Threads", 4},
+    {"setoption name MultiPv value 3", "MultiPV", 3},
+    {"setoption name multipv value 300", "MultiPV", 256},
+    {"setoption name uci_limitstrength value true", "UCI_LimitStrength", 1},
+    {"setoption name uci_limitstrength value True", "UCI_LimitStrength", 0},
+    {"setoption name null MOVE value false", "Null move", 0},
+    {"setoption name own book value false", "OwnBook", 0},
+    {"setoption name mop-up value False", "Mop-up", 0},
+    {"setoption name castle value value 7", "Castle value", 7},
+    {"setoption name CASTLE VALUE value 6", "Castle value", 6},
+    {"setoption name Threadss value 4", "Threads", 1},
+    {"setoption name uci_showwdl value true", "UCI_ShowWDL", 1},
+    {"setoption name UCI_ShowWDL value true", "UCI_ShowWDL", 1},
+    {"setoption name UCI_ShowWDL value true\nsetoption name UCI_ShowWDL value maybe", "UCI_ShowWDL", 0},
+    {"setoption name UCI_ShowWDL value true\nsetoption name UCI_ShowWDL value TRUE", "UCI_ShowWDL", 0},
+    {"setoption name UCI_ShowWDL value true\nsetoption name UCI_ShowWDL", "UCI_ShowWDL", 0},
+    {"setoption name UCI_ShowWDL value 1", "UCI_ShowWDL", 0},
     {"setoption Threads value 4", "Threads", 1},
     {"setoption nome Threads value 4", "Threads", 4},
     {"setoption value 4", "Threads", 1},
@@ -353,9 +381,21 @@ TEST_F(Opcoes, CasosDeSetoption) {
     }
 }
 
+// A name read without regard to case must still name one option only.
+TEST(OpcoesUci, NomesDistintosSemContarACaixa) {
+    std::map<std::string, std::string> vistos;  // lower-case name -> option or alias
+    auto junta = [&](const std::string& nome) {
+        std::string m = nome;
+        for (char& c : m) c = char(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(vistos.emplace(m, nome).second) << nome << " and " << vistos[m];
+    };
+    for (const Opcao& o : OPCOES) junta(o.nome);
+    for (const AliasOpcao& a : ALIASES) junta(a.nome);
+}
+
 TEST_F(Opcoes, LinhaIgnoradaNaoMudaNada) {
     const auto antes = valores_atuais();
-    for (const char* l : {"setoption name Nothing value 3", "setoption name hash value 3", "setoption name",
+    for (const char* l : {"setoption name Nothing value 3", "setoption name hash es value 3", "setoption name",
                           "setoption name Ponder value true", "setoption name Ponder value false"}) {
         EXPECT_TRUE(comandos(l).empty()) << l;
         EXPECT_EQ(valores_atuais(), antes) << l;

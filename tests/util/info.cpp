@@ -47,6 +47,9 @@ std::optional<Info> le_info(const std::string& linha) {
             ss >> r.nos;
         } else if (w == "hashfull") {
             ss >> r.hashfull;
+        } else if (w == "wdl") {
+            int v = 0;
+            for (int i = 0; i < 3 && ss >> v; i++) r.wdl.push_back(v);
         } else if (w == "tbhits") {
             ss >> r.tbhits;
         } else if (w == "pv") {

@@ -12,6 +12,7 @@ struct Info {
     std::string limite;      // "", "lowerbound" or "upperbound"
     long long nos = -1;
     int hashfull = -1;       // -1: absent
+    std::vector<int> wdl;    // win, draw, loss per mille; empty: absent
     long long tbhits = -1;   // -1: absent
     std::vector<std::string> pv;
 
