@@ -2,11 +2,13 @@
 #include "search/syzygy.h"
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include "board/fen.h"
 #include "board/lances.h"
 #ifdef KELTO_SYZYGY
 #include <tbprobe.h>
@@ -64,6 +66,53 @@ Tabuleiro tabuleiro(const Posicao& p) {
             dois(CAVALO), dois(PEAO), p.ep >= 0 ? unsigned(p.ep) : 0u, p.vez == BRANCAS};
 }
 
+// A position of the material "KQvKR" (and so on) with White to move, nobody in check and no
+// capture to make; false when none turned up.
+bool posicao_do_material(const std::string& material, Posicao& p) {
+    const std::size_t v = material.find('v');
+    std::string pecas;
+    for (std::size_t i = 0; i < material.size(); i++)
+        if (i != v) pecas += i < v ? material[i] : char(material[i] - 'A' + 'a');
+    u64 estado = 0x9E3779B97F4A7C15ULL ^ std::hash<std::string>{}(material);
+    for (int tentativa = 0; tentativa < 2000; tentativa++) {
+        char casas[64] = {};
+        bool ok = true;
+        for (char c : pecas) {
+            int s = 0, k = 0;
+            do s = int(xorshift_passo(estado) % 64), k++;
+            while (k < 64 && (casas[s] || ((c == 'P' || c == 'p') && (s < 8 || s >= 56))));
+            if (casas[s]) ok = false;
+            casas[s] = c;
+        }
+        if (!ok) continue;
+        std::string fen;
+        for (int fila = 7; fila >= 0; fila--) {
+            int vazias = 0;
+            for (int col = 0; col < 8; col++) {
+                const char c = casas[fila * 8 + col];
+                if (!c) {
+                    vazias++;
+                    continue;
+                }
+                if (vazias) fen += char('0' + vazias);
+                vazias = 0;
+                fen += c;
+            }
+            if (vazias) fen += char('0' + vazias);
+            if (fila) fen += '/';
+        }
+        if (!le_fen(p, fen + " w - - 0 1") || !posicao_utilizavel(p) || p.em_xeque()) continue;
+        Posicao outro = p;
+        outro.vez = PRETAS;
+        if (outro.em_xeque()) continue;
+        ListaLances capturas;
+        capturas.n = 0;
+        gera_lances(p, capturas, true);
+        if (capturas.n == 0) return true;
+    }
+    return false;
+}
+
 // One of our moves for the library's (from, to, promotion: 1 queen .. 4 knight).
 Lance lance_de_tb(const ListaLances& legais, unsigned de, unsigned para, unsigned promo) {
     for (int i = 0; i < legais.n; i++) {
@@ -83,6 +132,7 @@ CargaTB tb_carrega(const std::string& caminho) {
     pecas_carregadas = 0;
     if (caminho.empty() || caminho == "<empty>") return c;
     std::set<std::string> wdl_vistas, dtz_vistas;
+    std::vector<std::string> wdl_materiais;
     int maior = 0;
     std::size_t ini = 0;
     while (ini <= caminho.size()) {
@@ -109,6 +159,7 @@ CargaTB tb_carrega(const std::string& caminho) {
                 continue;
             }
             const std::string material = nome.substr(0, nome.size() - 5);
+            if (wdl) wdl_materiais.push_back(material);
             (wdl ? wdl_vistas : dtz_vistas).insert(material);
             if (wdl) maior = std::max(maior, pecas);
         }
@@ -124,6 +175,14 @@ CargaTB tb_carrega(const std::string& caminho) {
     std::fflush(stdout);
     c.pecas = std::min(int(TB_LARGEST), maior);
     pecas_carregadas = c.pecas;
+    // The library maps a table on its first probe, without a lock in Debian's build: two workers
+    // meeting a new table at once crash it. So every WDL table is probed once here, on the main
+    // thread, and the workers only ever read mapped tables.
+    for (const std::string& m : wdl_materiais) {
+        Posicao p;
+        int wdl = 0;
+        if (posicao_do_material(m, p)) tb_wdl(p, wdl);
+    }
 #endif
     return c;
 }

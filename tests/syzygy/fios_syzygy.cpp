@@ -61,6 +61,20 @@ TEST(SyzygyFios, OitoFiosSondamEJoganOLanceDaTabela) {
     }
 }
 
+TEST(SyzygyFios, TabelasNovasEncontradasPorVariosFiosAoMesmoTempo) {
+    // Right after loading, several workers meet the same tables at once from a 5-piece root (the
+    // library maps a table at its first probe); a fresh engine each time. This crashed one run in
+    // four with 4 threads while the tables were mapped on first use.
+    for (int vez = 0; vez < 10; vez++) {
+        SCOPED_TRACE(vez);
+        Motor m;
+        m.envia("setoption name Threads value 8");
+        m.envia("setoption name SyzygyPath value " + TODAS);
+        const Linhas ls = busca(m, "8/8/2P5/8/5P2/K6p/3k4/8 b - - 0 1", "go movetime 300");
+        EXPECT_FALSE(bestmove(ls).empty());
+    }
+}
+
 TEST(SyzygyFios, TbhitsContaTodosOsFios) {
     // The same node budget on one thread and on eight: the share of probes among the nodes is
     // about the same, which it would not be if only one worker's probes were counted.

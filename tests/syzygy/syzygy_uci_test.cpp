@@ -238,7 +238,7 @@ TEST(SyzygyCaminho, MensagensDeCadaCaminho) {
         std::string valor;
         Linhas esperadas;
     } casos[] = {
-        {TODAS, {"info string Syzygy: 13 WDL and 9 DTZ tables, up to 4 pieces"}},
+        {TODAS, {"info string Syzygy: 14 WDL and 10 DTZ tables, up to 4 pieces"}},
         {TRES, {"info string Syzygy: 5 WDL and 5 DTZ tables, up to 3 pieces"}},
         {"<empty>", {"info string Syzygy tables off"}},
         {"/no/such/folder", {"info string Syzygy: cannot open folder /no/such/folder",
@@ -309,7 +309,7 @@ TEST(SyzygyCaminho, DuranteUmaBuscaValeParaAProxima) {
     // The setoption line waited for the search: its message comes now.
     m.envia("isready");
     const Linhas depois = m.ate("readyok");
-    EXPECT_EQ(strings(depois), Linhas{"info string Syzygy: 13 WDL and 9 DTZ tables, up to 4 pieces"});
+    EXPECT_EQ(strings(depois), Linhas{"info string Syzygy: 14 WDL and 10 DTZ tables, up to 4 pieces"});
     const std::vector<Info> is = infos(busca(m, KQK, "go depth 3"));
     ASSERT_FALSE(is.empty());
     EXPECT_EQ(is.back().valor, "cp 19999");
