@@ -38,6 +38,7 @@ extern bool TURBO_DEGRAUS;  // "Turbo stages"
 extern int TURBO_DPROF;     // "Turbo stages depth"
 extern bool TURBO_EXATO;    // "Turbo exact"
 extern int MULTI_PV;        // "MultiPV": root lines searched to exact scores and reported
+extern bool MODO_ANALISE;   // "UCI_AnalyseMode": a GUI is analysing
 extern bool MOSTRA_WDL;     // "UCI_ShowWDL": win/draw/loss per mille in the info lines
 
 // Limited strength (search/nivel.h).

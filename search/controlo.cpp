@@ -12,6 +12,7 @@ int mate_pedido = 0;
 ListaLances lances_pedidos{{}, 0};
 int linhas_pedidas = 1;
 bool nivel_pedido = false;
+bool analise_pedida = false;
 
 void prepara_busca(const Posicao& raiz, const PedidoBusca& p) {
     constexpr auto rlx = std::memory_order_relaxed;
@@ -26,6 +27,7 @@ void prepara_busca(const Posicao& raiz, const PedidoBusca& p) {
     lances_pedidos = p.lances;
     linhas_pedidas = std::max(p.linhas, 1);
     nivel_pedido = p.nivel;
+    analise_pedida = p.analise;
     LimitesTempo lim;
     if (!p.infinito) lim = calcula_tempo(raiz, p.tempo, p.incremento, p.movestogo, p.movetime, p.tempo_adv);
     relogio.inicia(p.inicio_us, lim, p.ponder);

@@ -23,6 +23,7 @@ struct PedidoBusca {
     ListaLances lances{{}, 0};  // "go searchmoves", legal and each once; empty: all
     int linhas = 1;             // root lines searched to exact scores and reported
     bool nivel = false;         // limited strength: the move is drawn among the lines
+    bool analise = false;       // analysing ("go infinite" or UCI_AnalyseMode): exact root scores
 };
 
 // The search's own state for one request, written by prepara_busca before any worker starts
@@ -40,6 +41,8 @@ extern ListaLances lances_pedidos;
 extern int linhas_pedidas;
 // Limited strength: the move is drawn among the root lines.
 extern bool nivel_pedido;
+// Analysing: a root move that fails high on its turbo cap is searched again to an exact score.
+extern bool analise_pedida;
 
 // The one reset of a search: flags, the request's values and the clock, whose limits come from
 // the request's clock values in `raiz`.

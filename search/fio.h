@@ -30,10 +30,12 @@ constexpr std::uint64_t INTERVALO_NOS = 256;
 constexpr int MAX_MULTIPV = 256;
 
 // One root line of an iteration: the move's score, whether that score is exact or only a
-// bound (TT_EXATO, TT_MINIMO for "lowerbound", TT_MAXIMO for "upperbound"), and its variation.
+// bound (TT_EXATO, TT_MINIMO for "lowerbound", TT_MAXIMO for "upperbound"), its depth and its
+// variation.
 struct LinhaRaiz {
     std::int32_t valor;
     std::int32_t tipo;
+    std::int32_t prof;  // the iteration that gave it (0: the one being printed)
     std::int32_t pv_n;
     Lance pv[MAX_PLY];
 };

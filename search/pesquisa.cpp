@@ -299,10 +299,30 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         return true;
     };
 
+    // While a later move is searched, the slots of the next one's child start loading: the
+    // selection does not depend on what the searches find, so the next move is picked then.
+    // Its key is worked out from this node's as for a plain move (a castling, a promotion, an
+    // en passant capture or a lost castling right only load a slot in vain).
+    int selecionado = -1;
+    auto antecipa_proximo = [&](int i) {
+        if (i + 1 >= lista.n) return;
+        seleciona_adiada(pos, lista, pontos, i + 1);
+        selecionado = i + 1;
+        const Lance m = lista.lances[i + 1];
+        const int de = lance_de(m), para = lance_para(m);
+        const int p = pos.tabuleiro[de], c = pos.tabuleiro[para];
+        u64 kp = chave ^ zob_vez ^ zob_peca[p][de] ^ zob_peca[p][para];
+        if (c != VAZIO) kp ^= zob_peca[c][para];
+        if (pos.ep >= 0) kp ^= zob_ep[pos.ep & 7];
+        if (p % 6 == PEAO && (de ^ para) == 16) kp ^= zob_ep[para & 7];
+        if (prof >= 2) tt_antecipa(kp);
+        aval.antecipa(pos, kp);
+    };
+
     // 16. Move loop.
     for (int i = 0; i < lista.n; i++) {
         // 16.1 The next move by score; the excluded one is skipped.
-        seleciona_adiada(pos, lista, pontos, i);
+        if (i != selecionado) seleciona_adiada(pos, lista, pontos, i);
         const Lance l = lista.lances[i];
         if (l == excl) continue;
         if (l == barreira) barreira = 0;
@@ -413,6 +433,8 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
 
         // 16.7 Search: the first move with the full window, the others at a null window (late
         //      quiet ones reduced first), again with the full window when they land inside it.
+        //      Past the first move the node is likely to search the next one too.
+        if (!avaliado && legais > 1) antecipa_proximo(i);
         if (!avaliado) {
             if (legais == 1 || !USA_PVS) {
                 v = pesquisa_filho(alfa, beta, prof - 1 + (l == singular && l != 0));

@@ -78,7 +78,7 @@ void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int mul
 
 void Fio::mostra_linhas(const Posicao& pos, int p, const LinhaRaiz* ls, int n) {
     // One line as always unless several were asked for.
-    for (int j = 0; j < n; j++) mostra_info(pos, p, ls[j], linhas_pedidas > 1 ? j + 1 : 0);
+    for (int j = 0; j < n; j++) mostra_info(pos, ls[j].prof > 0 ? ls[j].prof : p, ls[j], linhas_pedidas > 1 ? j + 1 : 0);
 }
 
 int linhas_raiz(const Fio& f, const LinhaRaiz*& linhas) {
@@ -153,7 +153,7 @@ ResultadoLance pesquisa_lance(Fio& f, const Posicao& raiz, const Posicao& filho,
         if (!parar.load(std::memory_order_relaxed) && h > a2) h = -f.pesquisa(filho, -b2, -a2, i - 1, 1, true);
     }
     if (!parar.load(std::memory_order_relaxed) && h >= b2 && g < INFINITO) {
-        if (TURBO_EXATO) {
+        if (TURBO_EXATO || analise_pedida) {
             h = -f.pesquisa(filho, -INFINITO, -a2, i - 1, 1, true);
         } else {
             h = b2;
@@ -216,6 +216,7 @@ void itera(Fio& f, const Posicao& raiz, LanceRaiz* lst, int n, int k, int i, int
             LinhaRaiz& nova = it.linhas[p];
             nova.valor = h;
             nova.tipo = r.minimo ? TT_MINIMO : TT_EXATO;
+            nova.prof = i;
             nova.pv[0] = m;
             nova.pv_n = 1;
             for (int j = 1; j < f.pv_n[1] && j < MAX_PLY; j++) nova.pv[nova.pv_n++] = f.pv[1][j];
@@ -269,6 +270,14 @@ Lance Fio::pensa(const Posicao& raiz) {
             prof = i;
             lances_vistos = it.vistos;
             valor = m.valor;
+            if (parar.load(std::memory_order_relaxed)) {
+                // Cut short: the lines it did not reach keep their last completed score and line.
+                for (int j = 0; j < linhas_n && it.n_linhas < k; j++) {
+                    bool nova = true;
+                    for (int q = 0; q < it.n_linhas; q++) nova = nova && it.linhas[q].pv[0] != linhas[j].pv[0];
+                    if (nova && linhas[j].pv_n > 0) it.linhas[it.n_linhas++] = linhas[j];
+                }
+            }
             for (int j = 0; j < it.n_linhas; j++) linhas[j] = it.linhas[j];
             linhas_n = it.n_linhas;
             if (principal) {

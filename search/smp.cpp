@@ -2,6 +2,7 @@
 #include <algorithm>
 #include "eval/contexto.h"
 #include "eval/shashin.h"
+#include "board/lances.h"
 #include "platform/plataforma.h"
 #include "search/controlo.h"
 #include "search/entrada.h"
@@ -19,6 +20,20 @@ void (*gancho_inicio_fio)(int id) = nullptr;
 namespace {
 
 bool acabou(const Fio* f) { return f->terminado.load(std::memory_order_acquire); }
+
+// The hash move of the position after `lance`, when it is legal there; else 0.
+Lance ponder_da_tabela(const Posicao& raiz, Lance lance) {
+    Posicao depois, filho;
+    executa_lance(raiz, depois, lance);
+    SondaTT s{};
+    if (!tt_sonda(depois.chave(), 1, s) || s.lance == 0) return 0;
+    ListaLances ll;
+    ll.n = 0;
+    gera_lances(depois, ll, false);
+    if (!na_lista(ll, s.lance)) return 0;
+    executa_lance(depois, filho, s.lance);
+    return lance_legal(filho) ? s.lance : 0;
+}
 
 }  // namespace
 
@@ -57,7 +72,7 @@ int escolhe_fio(int n) {
 }
 
 Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
-    const int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
+    int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
 
     lance_ponder = 0;
     aloca_fios();
@@ -70,6 +85,10 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     // before any worker runs.
     prepara_busca(raiz, pedido);
     tb_prepara_busca(raiz);
+    // A clock that pays for the first iteration only: that takes microseconds here, while the
+    // hand-offs to a worker thread and back can take milliseconds on a busy machine.
+    const bool so_a_primeira = relogio.limites().duro == 0 && !modo_infinito.load(std::memory_order_relaxed);
+    if (so_a_primeira) n = 1;
     for (Fio* f : fios) {
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);
@@ -82,8 +101,8 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
         f->principal = (j == 0);
         f->id = j;
         f->desvio = DESVIO[j];
-        if (!lanca_fio(f) && j == 0) {
-            // No thread to be had: search here, without input polling.
+        if (so_a_primeira || (!lanca_fio(f) && j == 0)) {
+            // No thread to be had, or none worth its start: search here, without input polling.
             f->melhor = f->pensa(raiz);
             f->terminado.store(true, std::memory_order_release);
         }
@@ -104,8 +123,11 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     if (b != 0 && fb->linhas_n > 0)
         fios[0]->mostra_linhas(raiz, fb->prof, fb->linhas, fb->linhas_n);
 
-    const Lance melhor = resultado_de(b, lance_ponder);
-    return nivel_pedido ? lance_do_nivel(b, melhor, lance_ponder) : melhor;
+    Lance melhor = resultado_de(b, lance_ponder);
+    if (nivel_pedido) melhor = lance_do_nivel(b, melhor, lance_ponder);
+    // A line of one move (a capped fail-high, a cut-short iteration) still gives a move to ponder.
+    if (melhor != 0 && lance_ponder == 0) lance_ponder = ponder_da_tabela(raiz, melhor);
+    return melhor;
 }
 
 Lance resultado_de(int b, Lance& ponder) {

@@ -111,6 +111,7 @@ void trata_go(Posicao& pos, std::istringstream& args) {
     pedido.nos = std::uint64_t(nos);
     pedido.linhas = MULTI_PV;
     pedido.nivel = forca_limitada();
+    pedido.analise = pedido.infinito || MODO_ANALISE;
     if (pedido.nivel) {
         const Nivel nv = nivel_de(ELO_ALVO);
         pedido.nos = pedido.nos ? std::min<std::uint64_t>(pedido.nos, nv.nos) : nv.nos;

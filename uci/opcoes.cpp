@@ -319,6 +319,8 @@ constexpr Opcao OPCOES[N_OPCOES] = {
           "A table win that the fifty-move rule turns into a draw counts as a draw"),
     numero("SyzygyProbeLimit", "7", 0, 7, &SYZYGY_LIMITE, AMBOS,
            "Most pieces, kings included, of a position probed in the tables; 0 is off"),
+    verif("UCI_AnalyseMode", "false", &MODO_ANALISE,
+          "Set while a GUI analyses: as under go infinite, a root move that fails high on its turbo cap is searched again to an exact score"),
     verif("UCI_ShowWDL", "false", &MOSTRA_WDL,
           "Add win, draw and loss chances in per mille to each score line, from a model of Kelto's own games"),
 };
@@ -471,6 +473,7 @@ constinit bool MOSTRA_WDL = padrao_bool("UCI_ShowWDL");
 constinit int SYZYGY_PROF = padrao_int("SyzygyProbeDepth");
 constinit bool SYZYGY_50 = padrao_bool("Syzygy50MoveRule");
 constinit int SYZYGY_LIMITE = padrao_int("SyzygyProbeLimit");
+constinit bool MODO_ANALISE = padrao_bool("UCI_AnalyseMode");
 
 const char* nome_tipo(TipoOpcao t) {
     switch (t) {

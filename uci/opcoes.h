@@ -9,7 +9,7 @@
 
 enum class TipoOpcao { check, spin, combo, string, button };
 
-constexpr int N_OPCOES = 91;
+constexpr int N_OPCOES = 92;
 // Options 87 to 90, the Syzygy table options, are announced and accepted only by a build with
 // the table library (search/syzygy.h).
 constexpr int PRIMEIRA_SYZYGY = 86, N_SYZYGY = 4;

@@ -203,6 +203,17 @@ std::size_t residentes(const void* p, std::size_t bytes) {
     return n;
 }
 
+#ifdef MADV_POPULATE_WRITE
+// Whether this kernel knows MADV_POPULATE_WRITE.
+bool kernel_povoa() {
+    void* q = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (q == MAP_FAILED) return false;
+    const bool tem = madvise(q, 4096, MADV_POPULATE_WRITE) == 0;
+    munmap(q, 4096);
+    return tem;
+}
+#endif
+
 }  // namespace
 
 // A fresh table becomes resident without a search touching it, and what is written into it
@@ -211,13 +222,7 @@ TEST_F(TabelaTT, TabelaNovaFicaResidente) {
 #ifndef MADV_POPULATE_WRITE
     GTEST_SKIP() << "no MADV_POPULATE_WRITE";
 #else
-    {
-        void* q = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(q, MAP_FAILED);
-        const bool tem = madvise(q, 4096, MADV_POPULATE_WRITE) == 0;
-        munmap(q, 4096);
-        if (!tem) GTEST_SKIP() << "the kernel cannot populate";
-    }
+    if (!kernel_povoa()) GTEST_SKIP() << "the kernel cannot populate";
     tt_aloca(32);
     tt_aloca(24);  // a new 16 MB table, none of its pages touched yet
     const std::size_t bytes = tt_entradas() * sizeof(EntradaTT);
@@ -242,13 +247,7 @@ TEST_F(TabelaTT, TabelaGrandeResidenteAoVoltar) {
 #ifndef MADV_POPULATE_WRITE
     GTEST_SKIP() << "no MADV_POPULATE_WRITE";
 #else
-    {
-        void* q = mmap(nullptr, 4096, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        ASSERT_NE(q, MAP_FAILED);
-        const bool tem = madvise(q, 4096, MADV_POPULATE_WRITE) == 0;
-        munmap(q, 4096);
-        if (!tem) GTEST_SKIP() << "the kernel cannot populate";
-    }
+    if (!kernel_povoa()) GTEST_SKIP() << "the kernel cannot populate";
     for (int mb : {128, 256}) {
         tt_aloca(1);
         tt_aloca(mb);

@@ -423,3 +423,98 @@ TEST(Analise, WdlMudadoDuranteAPesquisa) {
 }
 
 }  // namespace
+
+namespace {
+
+// Forced mates whose best move fails high on its turbo cap at every depth: a plain search ends
+// on a climbing bound, an analysis on the mate.
+const struct {
+    std::string fen;
+    int mate;
+} MATES_NO_TETO[] = {
+    {MATE_EM_2, 2},
+    {"4r3/1p3p1k/8/p4Q2/2PP1q1P/PP2p3/6K1/8 b - - 0 51", 4},
+    {"1rr5/p1p2p1p/2Q5/kq6/8/B7/P3BPPP/5RK1 w - - 2 29", 5},
+};
+
+Info ultima_info(const Linhas& ls) {
+    const auto is = infos(ls);
+    return is.empty() ? Info{} : is.back();
+}
+
+TEST(Analise, AnalisarTerminaNoMateENaoNumLimite) {
+    for (const auto& c : MATES_NO_TETO) {
+        SCOPED_TRACE(c.fen);
+        // Play as before: the capped move keeps its bound, and its one-move line still gives a
+        // ponder move, from the hash table.
+        const Linhas jogo = pesquisa({"setoption name OwnBook value false"}, c.fen, "go depth 13");
+        EXPECT_EQ(ultima_info(jogo).limite, "lowerbound") << ultima_info(jogo).valor;
+        EXPECT_NE(jogo.back().find(" ponder "), std::string::npos) << jogo.back();
+
+        const Linhas analise =
+            pesquisa({"setoption name UCI_AnalyseMode value true"}, c.fen, "go depth 13");
+        EXPECT_EQ(ultima_info(analise).valor, "mate " + std::to_string(c.mate));
+        EXPECT_EQ(ultima_info(analise).limite, "");
+        EXPECT_EQ(bestmove(analise), bestmove(jogo));
+
+        // go infinite analyses without the option.
+        Motor m;
+        m.envia("position fen " + c.fen);
+        m.envia("go infinite");
+        Linhas ls = m.ate("info depth 13 ", 120000);
+        m.envia("stop");
+        for (const auto& l : m.ate("bestmove", 30000)) ls.push_back(l);
+        ASSERT_EQ(bestmove(ls), bestmove(jogo));
+        EXPECT_EQ(ultima_info(ls).valor, "mate " + std::to_string(c.mate));
+        EXPECT_EQ(ultima_info(ls).limite, "");
+    }
+}
+
+TEST(Analise, OpcaoDeAnaliseComoAsOutrasCheck) {
+    // Any text but true is false; set during a search it waits for the next.
+    const Linhas ls = pesquisa({"setoption name UCI_AnalyseMode value maybe"}, MATE_EM_2, "go depth 13");
+    EXPECT_EQ(ultima_info(ls).limite, "lowerbound");
+    Motor m;
+    m.envia("position fen " + MATE_EM_2);
+    m.envia("go depth 13");
+    m.envia("setoption name UCI_AnalyseMode value true");
+    Linhas a = m.ate("bestmove", 120000);
+    EXPECT_EQ(ultima_info(a).limite, "lowerbound");
+    m.envia("go depth 13");
+    a = m.ate("bestmove", 120000);
+    EXPECT_EQ(ultima_info(a).valor, "mate 2");
+}
+
+TEST(Analise, MultiPVParadaAMeioDaIteracaoMostraTodasAsLinhas) {
+    // Stopped inside an iteration, the last group before bestmove still has all k lines: those
+    // the iteration did not reach with their last completed score and line. On one thread a node
+    // limit stops at the same node every time; these stop inside an iteration.
+    const std::string FINAL = "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1";
+    const std::string DAMA = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
+    const struct {
+        std::string fen;
+        const char* go;
+    } casos[] = {{MEIO_JOGO, "go nodes 20000"}, {MEIO_JOGO, "go nodes 50000"}, {KIWIPETE, "go nodes 100000"},
+                 {FINAL, "go nodes 200000"},    {DAMA, "go movetime 150"},   {MATE_EM_2, "go movetime 400"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.fen + " / " + c.go);
+        const Linhas ls = pesquisa({"setoption name MultiPV value 5"}, c.fen, c.go);
+        const auto is = infos(ls);
+        std::size_t ini = is.size();
+        for (std::size_t j = 0; j < is.size(); j++)
+            if (is[j].multipv == 1) ini = j;
+        ASSERT_LT(ini, is.size());
+        ASSERT_EQ(is.size() - ini, 5u);
+        std::set<std::string> primeiros;
+        for (std::size_t j = ini; j < is.size(); j++) {
+            EXPECT_EQ(is[j].multipv, int(j - ini) + 1);
+            EXPECT_LE(is[j].prof, is[ini].prof);
+            ASSERT_FALSE(is[j].pv.empty());
+            primeiros.insert(is[j].pv[0]);
+        }
+        EXPECT_EQ(primeiros.size(), 5u);
+        EXPECT_EQ(bestmove(ls), is[ini].pv[0]);
+    }
+}
+
+}  // namespace

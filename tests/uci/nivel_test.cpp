@@ -153,7 +153,7 @@ TEST(NivelMotor, MaisNosComOElo) {
     }
 }
 
-// The root lines of the last depth reported (multipv 1, 2, ...), as move and centipawn score;
+// The root lines of the last group reported (multipv 1, 2, ...), as move and centipawn score;
 // a mate score counts as a large one of its sign.
 struct Linha {
     std::string lance;
@@ -185,7 +185,9 @@ std::vector<Linha> ultimas_linhas(const Linhas& ls) {
             r.clear();
             prof_r = prof;
         }
-        if (prof == prof_r) r.push_back({lance, v});
+        // A search stopped inside an iteration completes its group with the lines of the last
+        // iteration that reached them, of a smaller depth.
+        if (prof <= prof_r) r.push_back({lance, v});
     }
     return r;
 }

@@ -132,6 +132,7 @@ const char* const LINHAS_UCI[N_OPCOES] = {
     "option name SyzygyProbeDepth type spin default 1 min 1 max 100",
     "option name Syzygy50MoveRule type check default true",
     "option name SyzygyProbeLimit type spin default 7 min 0 max 7",
+    "option name UCI_AnalyseMode type check default false",
     "option name UCI_ShowWDL type check default false",
 };
 
