@@ -226,6 +226,15 @@ def ajusta(grupos, n):
     return q, f, 1000
 
 
+def perda(p, posicoes):
+    """Log-loss per position of the curve of equal sides."""
+    total = 0.0
+    for s, m, r, _ in posicoes:
+        w, d, l = preve(p, s, m)
+        total -= math.log(max(w if r == 1.0 else d if r == 0.5 else l, 1e-300))
+    return total / len(posicoes)
+
+
 def faixa(s):
     for i, limite in enumerate(FAIXAS):
         if s < limite:
@@ -315,6 +324,8 @@ def main(argv=None):
         print("material %2d: a = %6.1f cp, b = %6.1f cp" % (m, poli(p[:4], x), poli(p[4:], x)))
     print()
     proprios = [x for x in fora if x[3] is None]
+    if proprios:
+        print("log-loss per held-out position of Kelto against itself: %.4f" % perda(p, proprios))
     tabela("held-out positions of Kelto against itself, by score band (cp, side to move):",
            lambda s, m: faixa(s), nome_faixa, p, desvios, proprios)
     tabela("all held-out positions, each opponent's shift and factor applied, by score band:",
