@@ -15,14 +15,6 @@ using Linhas = std::vector<std::string>;
 const std::string DADOS = KELTO_SOURCE_DIR "/tests/data/syzygy";
 const std::string TODAS = DADOS + "/tres:" + DADOS + "/quatro";
 
-std::string bestmove(const Linhas& ls) {
-    if (ls.empty() || ls.back().rfind("bestmove ", 0) != 0) return "";
-    std::istringstream ss(ls.back());
-    std::string w, m;
-    ss >> w >> m;
-    return m;
-}
-
 Info ultima(const Linhas& ls) {
     Info r;
     for (const auto& l : ls)

@@ -61,21 +61,6 @@ std::vector<Raiz> tabela_raiz() {
     return r;
 }
 
-std::vector<Info> infos(const Linhas& ls) {
-    std::vector<Info> r;
-    for (const auto& l : ls)
-        if (auto i = le_info(l)) r.push_back(*i);
-    return r;
-}
-
-std::string bestmove(const Linhas& ls) {
-    if (ls.empty() || ls.back().rfind("bestmove ", 0) != 0) return "";
-    std::istringstream ss(ls.back());
-    std::string w, m;
-    ss >> w >> m;
-    return m;
-}
-
 // The table messages among the lines.
 Linhas strings(const Linhas& ls) {
     Linhas r;

@@ -45,21 +45,6 @@ Linhas pesquisa(const std::vector<std::string>& preparo, const std::string& fen,
     return m.ate("bestmove", 120000);
 }
 
-std::vector<Info> infos(const Linhas& ls) {
-    std::vector<Info> r;
-    for (const auto& l : ls)
-        if (auto i = le_info(l)) r.push_back(*i);
-    return r;
-}
-
-std::string bestmove(const Linhas& ls) {
-    if (ls.empty() || ls.back().rfind("bestmove ", 0) != 0) return "";
-    std::istringstream ss(ls.back());
-    std::string w, m;
-    ss >> w >> m;
-    return m;
-}
-
 // The depth lines and bestmove, without what changes from run to run.
 Linhas estaveis(const Linhas& ls) {
     Linhas r;

@@ -73,3 +73,18 @@ std::string sem_tempo(const std::string& linha) {
     }
     return r;
 }
+
+std::vector<Info> infos(const std::vector<std::string>& linhas) {
+    std::vector<Info> r;
+    for (const auto& l : linhas)
+        if (auto i = le_info(l)) r.push_back(*i);
+    return r;
+}
+
+std::string bestmove(const std::vector<std::string>& linhas) {
+    if (linhas.empty() || linhas.back().rfind("bestmove ", 0) != 0) return "";
+    std::istringstream ss(linhas.back());
+    std::string w, m;
+    ss >> w >> m;
+    return m;
+}

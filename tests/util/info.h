@@ -28,3 +28,9 @@ std::optional<Info> le_info(const std::string& linha);
 
 // The line without the words that change from run to run: time, nps and hashfull with their values.
 std::string sem_tempo(const std::string& linha);
+
+// Every info depth line among the lines, in order.
+std::vector<Info> infos(const std::vector<std::string>& linhas);
+
+// The move of the last line when it is "bestmove ..."; "" otherwise.
+std::string bestmove(const std::vector<std::string>& linhas);
