@@ -23,6 +23,12 @@ void aloca_fios() {
     }
 }
 
+void prepara_fios() {
+    if (fios[0]) return;
+    aloca_fios();
+    fios[0]->aval.nova_pesquisa();
+}
+
 void fios_limpa_historia() {
     for (Fio* f : fios)
         if (f) std::memset(f->hist, 0, sizeof(f->hist));

@@ -134,6 +134,9 @@ extern Fio* fios[MAX_FIOS];
 
 // Allocates the eight zeroed records on first use (main thread, before any worker starts).
 void aloca_fios();
+// isready before the first search: the records and worker 0's evaluation cache are allocated
+// and touched now, not on the clock of a first move (about a millisecond).
+void prepara_fios();
 // "ucinewgame" / "Clear Hash": zero the history of every allocated worker.
 void fios_limpa_historia();
 // Sum of `nos` over the first N_THREADS allocated workers.

@@ -8,6 +8,7 @@
 #include "platform/linhas.h"
 #include "platform/plataforma.h"
 #include "quarn/quarn.h"
+#include "search/fio.h"
 #include "search/smp.h"
 #include "search/tt.h"
 #include "uci/diagnostico.h"
@@ -61,6 +62,7 @@ bool trata_comando(Posicao& pos, const std::string& linha) {
     if (cmd == "uci") {
         responde_uci();
     } else if (cmd == "isready") {
+        prepara_fios();
         escreve_linha("readyok");
     } else if (cmd == "setoption") {
         trata_setoption(args);
