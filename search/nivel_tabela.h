@@ -17,7 +17,7 @@ struct PontoNivel {
 
 constexpr PontoNivel TABELA_NIVEL[] = {
     {600, 213, 378},
-    {750, 263, 271},
+    {750, 270, 258},
     {900, 399, 129},
     {1050, 530, 67},
     {1200, 673, 21},
