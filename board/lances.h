@@ -93,6 +93,17 @@ inline bool lance_legal(const Posicao& p) {
     return !casa_atacada(p, casa_rei(p, 1 - s), s, p.ocupacao[0] | p.ocupacao[1]);
 }
 
+// A move word taken from outside the move generator (a variation, the hash table): true when
+// it is a legal move of p, with the position it leads to in `depois`.
+inline bool lance_jogavel(const Posicao& p, Lance m, Posicao& depois) {
+    ListaLances ll;
+    ll.n = 0;
+    gera_lances(p, ll, false);
+    if (!na_lista(ll, m)) return false;
+    executa_lance(p, depois, m);
+    return lance_legal(depois);
+}
+
 // lance_legal on a child made by a move other than a king move from a position not in
 // check, given the mover's king square: pieces that do not slide cannot have come to attack it.
 inline bool lance_legal_sem_xeque(const Posicao& p, int rei) {

@@ -18,30 +18,36 @@ namespace {
 constexpr int N_PONTOS = int(sizeof(TABELA_NIVEL) / sizeof(TABELA_NIVEL[0]));
 static_assert(TABELA_NIVEL[0].elo <= ELO_MINIMO, "the table starts at the lowest rating");
 
-// Budget between two rows: geometric, as strength grows with the logarithm of the nodes.
-std::uint64_t nos_de(int elo) {
-    if (elo <= TABELA_NIVEL[0].elo) return TABELA_NIVEL[0].nos;
+// The two rows a rating lies between and its place from the first (0) to the second (1);
+// outside the table both rows are the end it passed.
+struct Trecho {
+    const PontoNivel* a;
+    const PontoNivel* b;
+    double f;
+};
+
+Trecho trecho(int elo) {
+    if (elo <= TABELA_NIVEL[0].elo) return {&TABELA_NIVEL[0], &TABELA_NIVEL[0], 0.0};
     for (int i = 1; i < N_PONTOS; i++) {
         const PontoNivel& a = TABELA_NIVEL[i - 1];
         const PontoNivel& b = TABELA_NIVEL[i];
-        if (elo > b.elo) continue;
-        const double f = double(elo - a.elo) / double(b.elo - a.elo);
-        const double ln = std::log(double(a.nos)) + f * (std::log(double(b.nos)) - std::log(double(a.nos)));
-        return std::max<std::uint64_t>(1, std::uint64_t(std::llround(std::exp(ln))));
+        if (elo <= b.elo) return {&a, &b, double(elo - a.elo) / double(b.elo - a.elo)};
     }
-    return TABELA_NIVEL[N_PONTOS - 1].nos;
+    return {&TABELA_NIVEL[N_PONTOS - 1], &TABELA_NIVEL[N_PONTOS - 1], 0.0};
 }
 
+// Budget between two rows: geometric, as strength grows with the logarithm of the nodes.
+std::uint64_t nos_de(int elo) {
+    const Trecho t = trecho(elo);
+    if (t.a == t.b) return t.a->nos;
+    const double la = std::log(double(t.a->nos)), lb = std::log(double(t.b->nos));
+    return std::max<std::uint64_t>(1, std::uint64_t(std::llround(std::exp(la + t.f * (lb - la)))));
+}
+
+// Share of replies overlooked between two rows: linear.
 int descuido_de_elo(int elo) {
-    if (elo <= TABELA_NIVEL[0].elo) return TABELA_NIVEL[0].descuido;
-    for (int i = 1; i < N_PONTOS; i++) {
-        const PontoNivel& a = TABELA_NIVEL[i - 1];
-        const PontoNivel& b = TABELA_NIVEL[i];
-        if (elo > b.elo) continue;
-        const double f = double(elo - a.elo) / double(b.elo - a.elo);
-        return int(std::lround(a.descuido + f * (b.descuido - a.descuido)));
-    }
-    return TABELA_NIVEL[N_PONTOS - 1].descuido;
+    const Trecho t = trecho(elo);
+    return int(std::lround(t.a->descuido + t.f * (t.b->descuido - t.a->descuido)));
 }
 
 std::mt19937_64& gerador() {

@@ -63,12 +63,7 @@ void Fio::mostra_info(const Posicao& pos, int p, const LinhaRaiz& linha, int mul
     for (int j = 0; j < linha.pv_n; j++) {
         const Lance m = linha.pv[j];
         // Only legal moves are printed; a line is cut at the first that is not.
-        ListaLances ll;
-        ll.n = 0;
-        gera_lances(a, ll, false);
-        if (!na_lista(ll, m)) break;
-        executa_lance(a, b, m);
-        if (!lance_legal(b)) break;
+        if (!lance_jogavel(a, m, b)) break;
         s += ' ';
         s += lance_txt(a, m);
         a = b;

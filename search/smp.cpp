@@ -27,12 +27,7 @@ Lance ponder_da_tabela(const Posicao& raiz, Lance lance) {
     executa_lance(raiz, depois, lance);
     SondaTT s{};
     if (!tt_sonda(depois.chave(), 1, s) || s.lance == 0) return 0;
-    ListaLances ll;
-    ll.n = 0;
-    gera_lances(depois, ll, false);
-    if (!na_lista(ll, s.lance)) return 0;
-    executa_lance(depois, filho, s.lance);
-    return lance_legal(filho) ? s.lance : 0;
+    return lance_jogavel(depois, s.lance, filho) ? s.lance : 0;
 }
 
 }  // namespace
