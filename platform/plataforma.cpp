@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <time.h>
 #include <unistd.h>
@@ -136,17 +137,40 @@ bool cria_thread(void (*funcao)(void*), void* arg) {
     return true;
 }
 
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id) {
+bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id, int cpu) {
     static_assert(sizeof(pthread_t) <= sizeof(std::uint64_t));
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0) return false;
+    if (cpu >= 0 && cpu < CPU_SETSIZE) {
+        cpu_set_t um;
+        CPU_ZERO(&um);
+        CPU_SET(cpu, &um);
+        pthread_attr_setaffinity_np(&attr, sizeof um, &um);
+    }
     pthread_t t;
     auto* a = new Arranque{funcao, arg};
-    if (pthread_create(&t, nullptr, corre_thread, a) != 0) {
+    int r = pthread_create(&t, &attr, corre_thread, a);
+    // A processor outside this process's set (a change of affinity meanwhile): anywhere.
+    if (r == EINVAL && cpu >= 0) r = pthread_create(&t, nullptr, corre_thread, a);
+    pthread_attr_destroy(&attr);
+    if (r != 0) {
         delete a;
         return false;
     }
     id = std::uint64_t(t);
     return true;
 }
+
+std::vector<int> processadores() {
+    std::vector<int> v;
+    cpu_set_t s;
+    if (sched_getaffinity(0, sizeof s, &s) != 0) return v;
+    for (int c = 0; c < CPU_SETSIZE; c++)
+        if (CPU_ISSET(c, &s)) v.push_back(c);
+    return v;
+}
+
+int processador_atual() { return sched_getcpu(); }
 
 void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
 

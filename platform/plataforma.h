@@ -2,6 +2,7 @@
 // The small operating-system layer: console lines, clocks, threads, executable path.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Reads one line from standard input (without the newline); false at end of input.
 bool le_linha(std::string& linha);
@@ -18,8 +19,13 @@ std::string pasta_exe();
 
 // Starts a detached thread with a 64 MB stack; false when it could not be created.
 bool cria_thread(void (*funcao)(void*), void* arg);
-// Starts a thread that espera_thread must join; false when it could not be created.
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
+// Starts a thread that espera_thread must join; false when it could not be created. With
+// cpu >= 0 the thread runs on that processor only (anywhere, if the system refuses it).
+bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id, int cpu = -1);
+// The processors this process may run on, in ascending order (empty when unknown), and the
+// one the calling thread is running on (-1 when unknown).
+std::vector<int> processadores();
+int processador_atual();
 void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);
 void dorme_us(int us);
