@@ -12,9 +12,9 @@
 
 Fio* fios[MAX_FIOS] = {};
 
-void aloca_fios() {
+void aloca_fios(int n) {
     if (!tabela_tt) tt_aloca(HASH_MB);
-    for (int i = 0; i < MAX_FIOS; i++) {
+    for (int i = 0; i < std::min(n, MAX_FIOS); i++) {
         if (fios[i]) continue;
         // Every field starts zeroed, `terminado` set; the evaluation cache allocates on first use.
         Fio* f = new Fio();
@@ -23,10 +23,12 @@ void aloca_fios() {
     }
 }
 
+int fios_pedidos() { return AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS); }
+
 void prepara_fios() {
-    if (fios[0]) return;
-    aloca_fios();
-    fios[0]->aval.nova_pesquisa();
+    const bool primeiro = !fios[0];
+    aloca_fios(fios_pedidos());
+    if (primeiro) fios[0]->aval.nova_pesquisa();
 }
 
 void fios_limpa_historia() {

@@ -132,10 +132,13 @@ struct Fio {
 
 extern Fio* fios[MAX_FIOS];
 
-// Allocates the eight zeroed records on first use (main thread, before any worker starts).
-void aloca_fios();
-// isready before the first search: the records and worker 0's evaluation cache are allocated
-// and touched now, not on the clock of a first move (about a millisecond).
+// Allocates the first n zeroed records that are not yet there (main thread, before any worker
+// starts); a record is a quarter of a megabyte, so only those a search uses are made.
+void aloca_fios(int n = MAX_FIOS);
+// The workers a search with the current settings uses.
+int fios_pedidos();
+// isready: the records that the current Threads asks for, and worker 0's evaluation cache, are
+// allocated and touched now, not on the clock of a first move (about a millisecond).
 void prepara_fios();
 // "ucinewgame" / "Clear Hash": zero the history of every allocated worker.
 void fios_limpa_historia();

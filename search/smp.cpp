@@ -67,10 +67,10 @@ int escolhe_fio(int n) {
 }
 
 Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
-    int n = AVAL_MODO == 2 ? 1 : std::clamp(N_THREADS, 1, MAX_FIOS);
+    int n = fios_pedidos();
 
     lance_ponder = 0;
-    aloca_fios();
+    aloca_fios(n);
 
     raiz_partilhada = raiz;
     contexto_raiz(raiz);
@@ -85,6 +85,7 @@ Lance pensa_smp(const Posicao& raiz, const PedidoBusca& pedido) {
     const bool so_a_primeira = relogio.limites().duro == 0 && !modo_infinito.load(std::memory_order_relaxed);
     if (so_a_primeira) n = 1;
     for (Fio* f : fios) {
+        if (!f) continue;
         f->nos.store(0, std::memory_order_relaxed);
         f->terminado.store(true, std::memory_order_relaxed);
         f->prof = 0;
