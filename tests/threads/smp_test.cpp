@@ -273,7 +273,9 @@ TEST_F(SmpFios, QuarnUsaUmSoFio) {
     pedido.prof = 3;
     EXPECT_TRUE(legal(p, pensa(p)));
     EXPECT_EQ(fios[0]->prof, 3);
+    // The other workers are not even allocated, unless an earlier search used them.
     for (int j = 1; j < 4; j++) {
+        if (!fios[j]) continue;
         EXPECT_EQ(fios[j]->nos.load(), 0u) << "fio " << j;
         EXPECT_EQ(fios[j]->prof, 0) << "fio " << j;
     }
