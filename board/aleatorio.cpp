@@ -39,5 +39,11 @@ u64 salta_estado(u64 estado, u64 passos) {
 }
 
 SaltoFixo::SaltoFixo(u64 passos) {
-    for (int i = 0; i < 64; i++) imagem[i] = salta_estado(bit(i), passos);
+    // The map is linear: a byte's image is the XOR of the images of its bits.
+    u64 um_bit[64];
+    for (int i = 0; i < 64; i++) um_bit[i] = salta_estado(bit(i), passos);
+    for (int b = 0; b < 8; b++) {
+        imagem[b][0] = 0;
+        for (int v = 1; v < 256; v++) imagem[b][v] = imagem[b][v & (v - 1)] ^ um_bit[8 * b + std::countr_zero(unsigned(v))];
+    }
 }

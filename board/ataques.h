@@ -33,6 +33,9 @@ u64 mascara_relevante(int casa, bool bispo);
 void prepara_magia(int casa, bool bispo, Magia& m, std::vector<u64>& tabela, u64& usados);
 // All 128 magic searches, bishop then rook for squares 0..63, into the two tables.
 void procura_magias(int threads);
+// Whether the magic search may draw with 512-bit vectors on processors that have them (on by
+// default; tests turn it off to check the other code against them).
+extern bool MAGIAS_512;
 
 inline u64 ataques_bispo(int casa, u64 occ) {
     const Magia& m = magia_bispo[casa];

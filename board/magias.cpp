@@ -221,8 +221,9 @@ bool sem_colisao(const Preparo& p, u64 candidato, Rascunho& r) {
     return true;
 }
 
-#ifdef __AVX2__
 constexpr u64 MULT_SAIDA = 0x2545F4914F6CDD1DULL;  // xorshift64*'s output multiplier
+
+#ifdef __AVX2__
 
 // xorshift64*'s state step in each of four lanes.
 inline __m256i passo_4(__m256i x) {
@@ -249,27 +250,25 @@ inline __m256i vezes_4(__m256i a, const Fator& f) {
 }
 #endif
 
-// Searches one block; VAZIO_BLOCO when it holds no working candidate or when `desiste`
-// says the block is no longer needed. The block's eight parts draw side by side, each from
-// its own jumped state, so that the eight chains of the generator overlap. Each step keeps
-// its eight candidates and one byte of which passed the filter; the bytes are then read
-// part by part, so the candidates that passed are tried in index order.
-template <class Desiste>
-std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste desiste) {
-    constexpr int L = 8;
-    constexpr int Q = int(BLOCO / L);
-    static_assert(Q % 64 == 0);
-    static const SaltoFixo parte(3 * u64(Q));
-    alignas(32) u64 e[L];
-    e[0] = estado;
-    for (int k = 1; k < L; k++) e[k] = parte.aplica(e[k - 1]);
-    alignas(32) u64 cand[Q][L];
-    alignas(16) std::uint8_t passou[Q];
-    const u64 mascara = p.mascara;
+}  // namespace
+
+bool MAGIAS_512 = true;
+
+namespace {
+
+constexpr int L = 8;                // parts of a block, drawn side by side
+constexpr int Q = int(BLOCO / L);   // candidates in a part
+static_assert(Q % 64 == 0);
+
+// The block's candidates from the parts' states e, part k's i-th in cand[i][k], and bit k of
+// passou[i] set when it passes the filter.
+void sorteia_bloco(const u64* e, u64 mascara, u64 (*cand)[L], std::uint8_t* passou) {
+    alignas(32) u64 estado[L];
+    std::copy(e, e + L, estado);
 #ifdef __AVX2__
     // Parts 0-3 in the lanes of one register, 4-7 in another.
-    __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(e));
-    __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(e + 4));
+    __m256i x = _mm256_load_si256(reinterpret_cast<const __m256i*>(estado));
+    __m256i y = _mm256_load_si256(reinterpret_cast<const __m256i*>(estado + 4));
     const Fator k(MULT_SAIDA), m(mascara);
     const __m256i bits_nibble = _mm256_setr_epi8(0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4, 0, 1, 1, 2, 1, 2, 2,
                                                  3, 1, 2, 2, 3, 2, 3, 3, 4);
@@ -303,13 +302,85 @@ std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste d
     for (int i = 0; i < Q; i++) {
         unsigned bits = 0;
         for (int k = 0; k < L; k++) {
-            const u64 c = sorteia(e[k]);
+            const u64 c = sorteia(estado[k]);
             cand[i][k] = c;
             bits |= unsigned(passa_filtro(mascara, c)) << k;
         }
         passou[i] = std::uint8_t(bits);
     }
 #endif
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KELTO_SORTEIO_512 1
+// The same with 512-bit vectors, on processors that have them (whatever the build): a 64-bit
+// product, a population count and a three-way AND are one instruction each there, where the
+// 256-bit code spends six, nine and two. The eight parts fill one register; the two halves of
+// each part are drawn side by side, the second from its state jumped half a part ahead.
+#define ALVO_512 __attribute__((target("avx512f,avx512dq,avx512vpopcntdq")))
+ALVO_512 inline __m512i passo_8(__m512i v) {
+    v = _mm512_xor_si512(v, _mm512_srli_epi64(v, 12));
+    v = _mm512_xor_si512(v, _mm512_slli_epi64(v, 25));
+    return _mm512_xor_si512(v, _mm512_srli_epi64(v, 27));
+}
+
+ALVO_512 inline std::uint8_t passa_8(__m512i c, __m512i m) {
+    const __m512i topo = _mm512_srli_epi64(_mm512_mullo_epi64(c, m), 56);
+    return std::uint8_t(_mm512_cmpge_epu64_mask(_mm512_popcnt_epi64(topo), _mm512_set1_epi64(6)));
+}
+
+ALVO_512 void sorteia_bloco_512(const u64* e, u64 mascara, u64 (*cand)[L], std::uint8_t* passou) {
+    static const SaltoFixo meia_parte(3 * u64(Q / 2));
+    alignas(64) u64 meio[L];
+    for (int k = 0; k < L; k++) meio[k] = meia_parte.aplica(e[k]);
+    __m512i x = _mm512_loadu_si512(e), y = _mm512_load_si512(meio);
+    const __m512i k = _mm512_set1_epi64(std::int64_t(MULT_SAIDA)), m = _mm512_set1_epi64(std::int64_t(mascara));
+    for (int i = 0; i < Q / 2; i++) {
+        x = passo_8(x);
+        y = passo_8(y);
+        const __m512i a = _mm512_mullo_epi64(x, k), b = _mm512_mullo_epi64(y, k);
+        x = passo_8(x);
+        y = passo_8(y);
+        const __m512i a2 = _mm512_mullo_epi64(x, k), b2 = _mm512_mullo_epi64(y, k);
+        x = passo_8(x);
+        y = passo_8(y);
+        // 0x80: the AND of all three operands.
+        const __m512i c = _mm512_ternarylogic_epi64(a, a2, _mm512_mullo_epi64(x, k), 0x80);
+        const __m512i d = _mm512_ternarylogic_epi64(b, b2, _mm512_mullo_epi64(y, k), 0x80);
+        _mm512_store_si512(cand[i], c);
+        _mm512_store_si512(cand[i + Q / 2], d);
+        passou[i] = passa_8(c, m);
+        passou[i + Q / 2] = passa_8(d, m);
+    }
+}
+
+// Whether this processor (and its operating system) runs the 512-bit draw; tests may turn it off.
+bool sorteio_512_disponivel() {
+    static const bool sim = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                            __builtin_cpu_supports("avx512vpopcntdq");
+    return sim;
+}
+#endif
+
+// Searches one block; VAZIO_BLOCO when it holds no working candidate or when `desiste`
+// says the block is no longer needed. The block's eight parts draw side by side, each from
+// its own jumped state, so that the eight chains of the generator overlap. Each step keeps
+// its eight candidates and one byte of which passed the filter; the bytes are then read
+// part by part, so the candidates that passed are tried in index order.
+template <class Desiste>
+std::uint32_t procura_bloco(const Preparo& p, u64 estado, Rascunho& r, Desiste desiste) {
+    static const SaltoFixo parte(3 * u64(Q));
+    alignas(64) u64 e[L];
+    e[0] = estado;
+    for (int k = 1; k < L; k++) e[k] = parte.aplica(e[k - 1]);
+    alignas(64) u64 cand[Q][L];
+    alignas(16) std::uint8_t passou[Q];
+#ifdef KELTO_SORTEIO_512
+    if (MAGIAS_512 && sorteio_512_disponivel())
+        sorteia_bloco_512(e, p.mascara, cand, passou);
+    else
+#endif
+        sorteia_bloco(e, p.mascara, cand, passou);
     for (int k = 0; k < L; k++) {
         // Bit k of each step's byte, 64 steps at a time: each byte shifted so that bit k is
         // its sign bit. The candidates with a filled window are gathered without a branch
@@ -591,13 +662,8 @@ void procura_magias(int threads) {
     auto ps = std::make_unique<Partilha>();
     ps->bases[0] = aleatorio_estado;
     ps->vez.store(1, std::memory_order_release);  // table 0; block 0 is the calling thread's
-    // Each worker on a processor of its own, away from the calling thread's: left to choose, the
-    // system here put new workers beside the calling thread, which then stood still for
-    // milliseconds until the load was spread.
-    std::vector<int> outros;
-    const int aqui = processador_atual();
-    for (int c : cpus)
-        if (c != aqui) outros.push_back(c);
+    // Each worker on a processor of its own, away from the calling thread's.
+    const std::vector<int> outros = outros_processadores();
     ps->trabalhadores = threads - 1;
     for (int i = 0; i < ps->trabalhadores; i++) ps->cpu[size_t(i)] = outros.empty() ? -1 : outros[size_t(i) % outros.size()];
     if (!lanca_trabalhador(*ps, 0)) {

@@ -89,11 +89,11 @@ inline u64 aleatorio64() { return xorshift_passo(aleatorio_estado); }
 u64 salta_estado(u64 estado, u64 passos);
 // One jump of a fixed length, built once and applied in at most 64 operations.
 struct SaltoFixo {
-    u64 imagem[64];  // where each single-bit state lands
+    u64 imagem[8][256];  // where each value of each byte of the state lands
     explicit SaltoFixo(u64 passos);
     u64 aplica(u64 estado) const {
         u64 r = 0;
-        for (; estado; estado &= estado - 1) r ^= imagem[std::countr_zero(estado)];
+        for (int b = 0; b < 8; b++) r ^= imagem[b][(estado >> (8 * b)) & 0xFF];
         return r;
     }
 };

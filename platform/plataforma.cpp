@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -171,6 +172,21 @@ std::vector<int> processadores() {
 }
 
 int processador_atual() { return sched_getcpu(); }
+
+std::vector<int> outros_processadores() {
+    std::vector<int> v = processadores();
+    const int aqui = processador_atual();
+    std::erase(v, aqui);
+    return v;
+}
+
+void fixa_no_processador(int cpu) {
+    if (cpu < 0 || cpu >= CPU_SETSIZE) return;
+    cpu_set_t um;
+    CPU_ZERO(&um);
+    CPU_SET(cpu, &um);
+    pthread_setaffinity_np(pthread_self(), sizeof um, &um);
+}
 
 void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
 

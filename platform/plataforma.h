@@ -26,6 +26,13 @@ bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id, int 
 // one the calling thread is running on (-1 when unknown).
 std::vector<int> processadores();
 int processador_atual();
+// The processors this process may run on other than the calling thread's: where to start the
+// helpers of a short burst of work. Left to choose, the system here put a new thread on its
+// creator's processor, and the creator then stood still for milliseconds until the load was
+// spread. Empty when there is no other.
+std::vector<int> outros_processadores();
+// Keeps the calling thread on processor `cpu` (nothing when cpu < 0 or the system refuses).
+void fixa_no_processador(int cpu);
 void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);
 void dorme_us(int us);

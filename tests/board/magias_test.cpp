@@ -73,10 +73,12 @@ TEST(Magias, QualquerNumeroDeThreadsDaOsNumerosSequenciais) {
     for (u64& k : chaves) k = xorshift_passo(e);
     // Start-up elsewhere in this program may still be to come: leave the generator as found.
     const u64 antes = aleatorio_estado;
-    for (int threads : {1, 2, 8, 0}) {
+    // The 512-bit draw, where this processor has it, and the build's own.
+    for (int threads : {1, 2, 8, 0, -1, -2}) {
         SCOPED_TRACE(threads);
+        MAGIAS_512 = threads >= 0;
         aleatorio_estado = SEMENTE;
-        inicia_tabelas(threads);
+        inicia_tabelas(threads < 0 ? -threads : threads);
         for (int s = 0; s < 64; s++) {
             ASSERT_EQ(magia_bispo[s].magico, ref.bispo[s]) << s;
             ASSERT_EQ(magia_torre[s].magico, ref.torre[s]) << s;
@@ -90,6 +92,7 @@ TEST(Magias, QualquerNumeroDeThreadsDaOsNumerosSequenciais) {
         EXPECT_EQ(std::vector<u64>(zob_roque, zob_roque + 64), std::vector<u64>(chaves + 769, chaves + 833));
         EXPECT_EQ(std::vector<u64>(zob_ep, zob_ep + 8), std::vector<u64>(chaves + 833, chaves + 841));
     }
+    MAGIAS_512 = true;
     aleatorio_estado = antes;
 }
 
@@ -103,6 +106,7 @@ TEST(Magias, SaltoIgualAPassos) {
                 dados++;
             }
             EXPECT_EQ(salta_estado(inicio, alvo), x) << alvo;
+            EXPECT_EQ(SaltoFixo(alvo).aplica(inicio), x) << alvo;
         }
     }
 }
