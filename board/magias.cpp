@@ -471,15 +471,17 @@ constexpr size_t TOTAL_SUBS = 5248 + 102400;
 
 struct Partilha;
 
-// One worker: its number, and whether it was started.
+// One worker: its number.
 struct Vaga {
     Partilha* ps = nullptr;
     int i = 0;
-    std::uint64_t id = 0;
-    bool lancado = false;
 };
 
+// Shared by the calling thread and the workers, and freed by the last of them to let go: the
+// calling thread does not wait for workers to end, as a worker on a busy processor may see
+// the end only milliseconds later.
 struct Partilha {
+    std::atomic<int> donos{1};
     // Workers wanted, and the processor each is started on (-1: anywhere).
     int trabalhadores = 0;
     std::array<int, MAX_THREADS> cpu{};
@@ -510,6 +512,10 @@ struct Partilha {
     // Builds table t's shared preparation.
     void prepara_partilhado(int t) { prepara(t / 2, t % 2 == 0, preparos[t], subs.get() + inicio[t], ids.get() + inicio[t]); }
 };
+
+void solta(Partilha* ps) {
+    if (ps->donos.fetch_sub(1, std::memory_order_acq_rel) == 1) delete ps;
+}
 
 // Workers with nothing to do give their processor away after a short spin.
 void pausa(int& voltas) {
@@ -545,8 +551,10 @@ bool lanca_trabalhador(Partilha& ps, int i) {
     Vaga& v = ps.vagas[size_t(i)];
     v.ps = &ps;
     v.i = i;
-    v.lancado = cria_thread_unida(corre_trabalhador, &v, v.id, ps.cpu[size_t(i)]);
-    return v.lancado;
+    ps.donos.fetch_add(1, std::memory_order_relaxed);
+    if (cria_thread(corre_trabalhador, &v, ps.cpu[size_t(i)])) return true;
+    ps.donos.fetch_sub(1, std::memory_order_relaxed);
+    return false;
 }
 
 void corre_trabalhador(void* arg) {
@@ -590,8 +598,7 @@ void corre_trabalhador(void* arg) {
         }
         procura_e_publica(ps, t, bloco, *p, r);
     }
-    if (vaga.i == 0)
-        for (int i = 1; i < ps.trabalhadores && ps.vagas[size_t(i)].lancado; i++) espera_thread(ps.vagas[size_t(i)].id);
+    solta(&ps);
 }
 
 // The calling thread's walk through table t's blocks; returns the working candidate's index.
@@ -659,7 +666,7 @@ void procura_magias(int threads) {
         procura_num_thread();
         return;
     }
-    auto ps = std::make_unique<Partilha>();
+    Partilha* ps = new Partilha();
     ps->bases[0] = aleatorio_estado;
     ps->vez.store(1, std::memory_order_release);  // table 0; block 0 is the calling thread's
     // Each worker on a processor of its own, away from the calling thread's.
@@ -667,6 +674,7 @@ void procura_magias(int threads) {
     ps->trabalhadores = threads - 1;
     for (int i = 0; i < ps->trabalhadores; i++) ps->cpu[size_t(i)] = outros.empty() ? -1 : outros[size_t(i) % outros.size()];
     if (!lanca_trabalhador(*ps, 0)) {
+        solta(ps);
         procura_num_thread();
         return;
     }
@@ -695,5 +703,5 @@ void procura_magias(int threads) {
     }
     aleatorio_estado = estado;
     ps->fim.store(true, std::memory_order_relaxed);
-    espera_thread(ps->vagas[0].id);
+    solta(ps);
 }

@@ -122,15 +122,26 @@ std::string pasta_exe() {
     return s.substr(0, barra + 1);
 }
 
-bool cria_thread(void (*funcao)(void*), void* arg) {
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    pthread_attr_setstacksize(&attr, size_t(64) << 20);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t t;
+bool cria_thread(void (*funcao)(void*), void* arg, int cpu) {
     auto* a = new Arranque{funcao, arg};
-    const int r = pthread_create(&t, &attr, corre_thread, a);
-    pthread_attr_destroy(&attr);
+    int r = EAGAIN;
+    // A processor outside this process's set (its affinity changed meanwhile): anywhere.
+    for (const int c : {cpu, -1}) {
+        pthread_attr_t attr;
+        if (pthread_attr_init(&attr) != 0) break;
+        pthread_attr_setstacksize(&attr, size_t(64) << 20);
+        pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+        if (c >= 0 && c < CPU_SETSIZE) {
+            cpu_set_t um;
+            CPU_ZERO(&um);
+            CPU_SET(c, &um);
+            pthread_attr_setaffinity_np(&attr, sizeof um, &um);
+        }
+        pthread_t t;
+        r = pthread_create(&t, &attr, corre_thread, a);
+        pthread_attr_destroy(&attr);
+        if (r != EINVAL || c < 0) break;
+    }
     if (r != 0) {
         delete a;
         return false;
@@ -138,28 +149,26 @@ bool cria_thread(void (*funcao)(void*), void* arg) {
     return true;
 }
 
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id, int cpu) {
+bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id) {
     static_assert(sizeof(pthread_t) <= sizeof(std::uint64_t));
-    pthread_attr_t attr;
-    if (pthread_attr_init(&attr) != 0) return false;
-    if (cpu >= 0 && cpu < CPU_SETSIZE) {
-        cpu_set_t um;
-        CPU_ZERO(&um);
-        CPU_SET(cpu, &um);
-        pthread_attr_setaffinity_np(&attr, sizeof um, &um);
-    }
     pthread_t t;
     auto* a = new Arranque{funcao, arg};
-    int r = pthread_create(&t, &attr, corre_thread, a);
-    // A processor outside this process's set (a change of affinity meanwhile): anywhere.
-    if (r == EINVAL && cpu >= 0) r = pthread_create(&t, nullptr, corre_thread, a);
-    pthread_attr_destroy(&attr);
-    if (r != 0) {
+    if (pthread_create(&t, nullptr, corre_thread, a) != 0) {
         delete a;
         return false;
     }
     id = std::uint64_t(t);
     return true;
+}
+
+void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
+
+void dorme_ms(int ms) { dorme_us(ms * 1000); }
+
+void dorme_us(int us) {
+    timespec ts{us / 1000000, long(us % 1000000) * 1000L};
+    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+    }
 }
 
 std::vector<int> processadores() {
@@ -178,22 +187,4 @@ std::vector<int> outros_processadores() {
     const int aqui = processador_atual();
     std::erase(v, aqui);
     return v;
-}
-
-void fixa_no_processador(int cpu) {
-    if (cpu < 0 || cpu >= CPU_SETSIZE) return;
-    cpu_set_t um;
-    CPU_ZERO(&um);
-    CPU_SET(cpu, &um);
-    pthread_setaffinity_np(pthread_self(), sizeof um, &um);
-}
-
-void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
-
-void dorme_ms(int ms) { dorme_us(ms * 1000); }
-
-void dorme_us(int us) {
-    timespec ts{us / 1000000, long(us % 1000000) * 1000L};
-    while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-    }
 }

@@ -17,11 +17,11 @@ std::int64_t agora_ns();  // monotonic nanoseconds
 // Directory of the running executable with a trailing '/', or "".
 std::string pasta_exe();
 
-// Starts a detached thread with a 64 MB stack; false when it could not be created.
-bool cria_thread(void (*funcao)(void*), void* arg);
-// Starts a thread that espera_thread must join; false when it could not be created. With
+// Starts a detached thread with a 64 MB stack; false when it could not be created. With
 // cpu >= 0 the thread runs on that processor only (anywhere, if the system refuses it).
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id, int cpu = -1);
+bool cria_thread(void (*funcao)(void*), void* arg, int cpu = -1);
+// Starts a thread that espera_thread must join; false when it could not be created.
+bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
 // The processors this process may run on, in ascending order (empty when unknown), and the
 // one the calling thread is running on (-1 when unknown).
 std::vector<int> processadores();
@@ -31,8 +31,6 @@ int processador_atual();
 // creator's processor, and the creator then stood still for milliseconds until the load was
 // spread. Empty when there is no other.
 std::vector<int> outros_processadores();
-// Keeps the calling thread on processor `cpu` (nothing when cpu < 0 or the system refuses).
-void fixa_no_processador(int cpu);
 void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);
 void dorme_us(int us);
