@@ -318,6 +318,12 @@ void sorteia_bloco(const u64* e, u64 mascara, u64 (*cand)[L], std::uint8_t* pass
 // 256-bit code spends six, nine and two. The eight parts fill one register; the two halves of
 // each part are drawn side by side, the second from its state jumped half a part ahead.
 #define ALVO_512 __attribute__((target("avx512f,avx512dq,avx512vpopcntdq")))
+#pragma GCC diagnostic push
+#ifndef __clang__
+// GCC's own 512-bit shift intrinsics start from an undefined vector, and at some optimisation
+// levels it warns of that inside its header.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 ALVO_512 inline __m512i passo_8(__m512i v) {
     v = _mm512_xor_si512(v, _mm512_srli_epi64(v, 12));
     v = _mm512_xor_si512(v, _mm512_slli_epi64(v, 25));
@@ -353,6 +359,8 @@ ALVO_512 void sorteia_bloco_512(const u64* e, u64 mascara, u64 (*cand)[L], std::
         passou[i + Q / 2] = passa_8(d, m);
     }
 }
+
+#pragma GCC diagnostic pop
 
 // Whether this processor (and its operating system) runs the 512-bit draw; tests may turn it off.
 bool sorteio_512_disponivel() {
