@@ -560,7 +560,8 @@ bool lanca_trabalhador(Partilha& ps, int i) {
     v.ps = &ps;
     v.i = i;
     ps.donos.fetch_add(1, std::memory_order_relaxed);
-    if (cria_thread(corre_trabalhador, &v, ps.cpu[size_t(i)])) return true;
+    // A worker's stack holds its scratch (under 100 KB): a small one is mapped and unmapped sooner.
+    if (cria_thread(corre_trabalhador, &v, ps.cpu[size_t(i)], 1)) return true;
     ps.donos.fetch_sub(1, std::memory_order_relaxed);
     return false;
 }

@@ -122,14 +122,14 @@ std::string pasta_exe() {
     return s.substr(0, barra + 1);
 }
 
-bool cria_thread(void (*funcao)(void*), void* arg, int cpu) {
+bool cria_thread(void (*funcao)(void*), void* arg, int cpu, int pilha_mb) {
     auto* a = new Arranque{funcao, arg};
     int r = EAGAIN;
     // A processor outside this process's set (its affinity changed meanwhile): anywhere.
     for (const int c : {cpu, -1}) {
         pthread_attr_t attr;
         if (pthread_attr_init(&attr) != 0) break;
-        pthread_attr_setstacksize(&attr, size_t(64) << 20);
+        pthread_attr_setstacksize(&attr, size_t(pilha_mb) << 20);
         pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
         if (c >= 0 && c < CPU_SETSIZE) {
             cpu_set_t um;

@@ -17,9 +17,10 @@ std::int64_t agora_ns();  // monotonic nanoseconds
 // Directory of the running executable with a trailing '/', or "".
 std::string pasta_exe();
 
-// Starts a detached thread with a 64 MB stack; false when it could not be created. With
-// cpu >= 0 the thread runs on that processor only (anywhere, if the system refuses it).
-bool cria_thread(void (*funcao)(void*), void* arg, int cpu = -1);
+// Starts a detached thread with a stack of pilha_mb megabytes; false when it could not be
+// created. With cpu >= 0 the thread runs on that processor only (anywhere, if the system
+// refuses it).
+bool cria_thread(void (*funcao)(void*), void* arg, int cpu = -1, int pilha_mb = 64);
 // Starts a thread that espera_thread must join; false when it could not be created.
 bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
 // The processors this process may run on, in ascending order (empty when unknown), and the
