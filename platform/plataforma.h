@@ -23,11 +23,12 @@ std::string pasta_exe();
 bool cria_thread(void (*funcao)(void*), void* arg, int cpu = -1, int pilha_mb = 64);
 // Starts a thread that espera_thread must join; false when it could not be created.
 bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
-// The processors this process may run on, in ascending order (empty when unknown), and the
-// one the calling thread is running on (-1 when unknown).
+// The processors the calling thread may run on (the process's, unless the thread was held to
+// fewer), in ascending order (empty when unknown), and the one it is running on (-1 when
+// unknown).
 std::vector<int> processadores();
 int processador_atual();
-// The processors this process may run on other than the calling thread's: where to start the
+// Those processors other than the calling thread's: where to start the
 // helpers of a short burst of work. Left to choose, the system here put a new thread on its
 // creator's processor, and the creator then stood still for milliseconds until the load was
 // spread. Empty when there is no other.
