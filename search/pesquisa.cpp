@@ -226,11 +226,12 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     filho_p.emr_visto = emr_v;
 
     // The null move's child: its slots start loading while the static evaluation is made.
-    auto antecipa_nulo = [&] {
+    const bool nulo_possivel = nulo_aplica(no, nulo, beta);
+    if (nulo_possivel) {
         const u64 kn = chave ^ zob_vez ^ (pos.ep >= 0 ? zob_ep[pos.ep & 7] : 0);
         if (prof_nulo(prof) >= 1) tt_antecipa(kn);
         else aval.antecipa(pos, kn);
-    };
+    }
 
     // 12. Reverse futility pruning.
     if (rfp_aplica(no, beta)) {
@@ -239,7 +240,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     }
 
     // 13. Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
-    if (nulo_aplica(no, nulo, beta) && (antecipa_nulo(), estatica() >= beta)) {
+    if (nulo_possivel && estatica() >= beta) {
         Posicao np = pos;
         np.ep = -1;
         np.regra50 = 0;
