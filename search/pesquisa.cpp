@@ -183,8 +183,9 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (AVAL_MODO == 0 || (AVAL_MODO == 1 && !QS_QUARN)) return quiescencia(pos, alfa, beta, ply);
         // The positional part is frozen at the leaf; the captures below only change material.
         const int e = AVAL_MODO == 1 ? aval.kelto(pos, chave) : avalia_quarn(pos, alfa, beta);
-        const int d = e - material_lado(pos);
-        return d + quiescencia_material(pos, alfa - d, beta - d, ply);
+        const int m = material_lado(pos);
+        const int d = e - m;
+        return d + quiescencia_material_de(*this, pos, alfa - d, beta - d, ply, m);
     }
 
     const No no{pos, ply, prof, janela_nula, xeque, aqui.excluido};
