@@ -333,8 +333,6 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
 
     // While a later move is searched, the slots of the next one's child start loading: the
     // selection does not depend on what the searches find, so the next move is picked then.
-    // Its key is worked out from this node's as for a plain move (a castling, a promotion, an
-    // en passant capture or a lost castling right only load a slot in vain).
     int selecionado = -1;
     auto antecipa_proximo = [&](int i) {
         if (i + 1 >= lista.n) return;
