@@ -12,6 +12,7 @@
 #include "eval/estilo.h"
 #include "eval/kelto_termos.h"
 #include "eval/ln_rapido.h"
+#include "eval/shashin.h"
 #include "eval/tabela_peoes.h"
 
 const char* const NOME_GRUPO[N_GRUPOS] = {
@@ -27,6 +28,9 @@ ChavesKelto chaves(const MedidasSH* medidas) {
     ChavesKelto ch;
     ch.medindo = MOB_LANCES > 0 || SHASHIN || medidas != nullptr;
     ch.estilo = medidas != nullptr || (SHASHIN && SH_RAZAO > 0);
+    // Without measures to fill, only the style term reads the counts, and only the root
+    // colour's.
+    for (int c = 0; c < 2; c++) ch.estilo_cor[c] = ch.estilo && (medidas != nullptr || c == SH_COR);
     ch.razoes = SHASHIN || medidas != nullptr;
     ch.segura = MOB_SEGURA && (!SHASHIN || SH_SEGURA);
     ch.rei_antigo = !SHASHIN || SH_REI_ANTIGO;

@@ -410,7 +410,8 @@ template <int c>
 void kelto_cor(const Posicao& pos, const ChavesKelto& chaves, const u64 ataque_peoes[2], ContasKelto& ct,
                CorKelto& cor, const PeoesKelto& pe) {
     // A local copy nothing else can reach: its switches stay in registers across the stores.
-    const ChavesKelto ch = chaves;
+    ChavesKelto ch = chaves;
+    ch.estilo = ch.estilo_cor[c];
     prepara<c>(pos, ch, ataque_peoes, cor);
     peoes_com_tabela<c>(ch, ct, cor, pe, ataque_peoes);
     cavalos<c>(ch, ct, cor);

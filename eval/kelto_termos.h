@@ -41,7 +41,8 @@ struct ContasKelto {
 // What runs in this call, and the style factors, read once from the options.
 struct ChavesKelto {
     bool medindo;     // attack maps and move counts for the measures
-    bool estilo;      // attack, defence and space counts
+    bool estilo;      // attack, defence and space counts, of the colour being visited
+    bool estilo_cor[2];  // the same for each colour
     bool razoes;      // king-safety and band ratios
     bool segura;      // safe-mobility terms
     bool rei_antigo;  // king-shield and king-attack terms

@@ -114,6 +114,19 @@ inline bool lmr_aplica(const No& no, int legais, bool tardio) {
     return USA_LMR && no.prof > 2 && legais > 3 && tardio && !no.xeque;
 }
 
+// The child's key after move m, worked out from this node's as for a plain move: a castling, a
+// promotion, an en passant capture or a lost castling right give a key that only loads a slot
+// in vain. m moves a piece (a hash move from a colliding entry may not: it is left alone).
+inline u64 chave_provavel(const Posicao& pos, u64 chave, Lance m) {
+    const int de = lance_de(m), para = lance_para(m);
+    const int p = pos.tabuleiro[de], c = pos.tabuleiro[para];
+    u64 kp = chave ^ zob_vez ^ zob_peca[p][de] ^ zob_peca[p][para];
+    if (c != VAZIO) kp ^= zob_peca[c][para];
+    if (pos.ep >= 0) kp ^= zob_ep[pos.ep & 7];
+    if (p % 6 == PEAO && (de ^ para) == 16) kp ^= zob_ep[para & 7];
+    return kp;
+}
+
 }  // namespace
 
 bool emr_lance_candidato(const Posicao& pos, Lance l, bool quieto, bool da_xeque, int material_depois,
@@ -170,8 +183,9 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
         if (AVAL_MODO == 0 || (AVAL_MODO == 1 && !QS_QUARN)) return quiescencia(pos, alfa, beta, ply);
         // The positional part is frozen at the leaf; the captures below only change material.
         const int e = AVAL_MODO == 1 ? aval.kelto(pos, chave) : avalia_quarn(pos, alfa, beta);
-        const int d = e - material_lado(pos);
-        return d + quiescencia_material(pos, alfa - d, beta - d, ply);
+        const int m = material_lado(pos);
+        const int d = e - m;
+        return d + quiescencia_material_de(*this, pos, alfa - d, beta - d, ply, m);
     }
 
     const No no{pos, ply, prof, janela_nula, xeque, aqui.excluido};
@@ -199,10 +213,26 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     // Endgame tables, right after a capture or a pawn move.
     if (int v; excl == 0 && tb_sonda_no(*this, pos, prof, ply, alfa, beta, chave, v)) return v;
 
+    // The hash move is most often searched first: its child's slots start loading now, while
+    // the static evaluation, the null move and the move generation run.
+    if (achou && tt.lance != 0 && pos.tabuleiro[lance_de(tt.lance)] != VAZIO) {
+        const u64 kp = chave_provavel(pos, chave, tt.lance);
+        if (prof >= 2) tt_antecipa(kp);
+        aval.antecipa(pos, kp);
+    }
+
     // 11. Early move reductions: the flags a child inherits before the move loop (the null move's).
     const bool impar = (ply & 1) != 0;
     filho_p.emr_cand = impar ? emr_c : 0;
     filho_p.emr_visto = emr_v;
+
+    // The null move's child: its slots start loading while the static evaluation is made.
+    const bool nulo_possivel = nulo_aplica(no, nulo, beta);
+    if (nulo_possivel) {
+        const u64 kn = chave ^ zob_vez ^ (pos.ep >= 0 ? zob_ep[pos.ep & 7] : 0);
+        if (prof_nulo(prof) >= 1) tt_antecipa(kn);
+        else aval.antecipa(pos, kn);
+    }
 
     // 12. Reverse futility pruning.
     if (rfp_aplica(no, beta)) {
@@ -211,7 +241,7 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
     }
 
     // 13. Null move: the Kelto evaluation decides whatever leaf evaluation is selected.
-    if (nulo_aplica(no, nulo, beta) && estatica() >= beta) {
+    if (nulo_possivel && estatica() >= beta) {
         Posicao np = pos;
         np.ep = -1;
         np.regra50 = 0;
@@ -303,20 +333,12 @@ int Fio::pesquisa(const Posicao& pos, int alfa, int beta, int prof, int ply, boo
 
     // While a later move is searched, the slots of the next one's child start loading: the
     // selection does not depend on what the searches find, so the next move is picked then.
-    // Its key is worked out from this node's as for a plain move (a castling, a promotion, an
-    // en passant capture or a lost castling right only load a slot in vain).
     int selecionado = -1;
     auto antecipa_proximo = [&](int i) {
         if (i + 1 >= lista.n) return;
         seleciona_adiada(pos, lista, pontos, i + 1);
         selecionado = i + 1;
-        const Lance m = lista.lances[i + 1];
-        const int de = lance_de(m), para = lance_para(m);
-        const int p = pos.tabuleiro[de], c = pos.tabuleiro[para];
-        u64 kp = chave ^ zob_vez ^ zob_peca[p][de] ^ zob_peca[p][para];
-        if (c != VAZIO) kp ^= zob_peca[c][para];
-        if (pos.ep >= 0) kp ^= zob_ep[pos.ep & 7];
-        if (p % 6 == PEAO && (de ^ para) == 16) kp ^= zob_ep[para & 7];
+        const u64 kp = chave_provavel(pos, chave, lista.lances[i + 1]);
         if (prof >= 2) tt_antecipa(kp);
         aval.antecipa(pos, kp);
     };

@@ -69,18 +69,21 @@ int Fio::quiescencia(const Posicao& pos, int alfa, int beta, int ply) {
 }
 
 int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
-    conta_no();
-    if (parar.load(std::memory_order_relaxed)) return 0;
-    if (ply > prof_sel) prof_sel = ply;
+    return quiescencia_material_de(*this, pos, alfa, beta, ply, material_lado(pos));
+}
 
-    const int m = material_lado(pos);
+int quiescencia_material_de(Fio& f, const Posicao& pos, int alfa, int beta, int ply, int m) {
+    f.conta_no();
+    if (parar.load(std::memory_order_relaxed)) return 0;
+    if (ply > f.prof_sel) f.prof_sel = ply;
+
     if (m >= beta || ply > PLY_MAXIMO) return m;
     if (m > alfa) alfa = m;
     ListaLances lista;
     lista.n = 0;
     gera_lances(pos, lista, true);
     // A weak level misjudges exchanges: it does not see some of the opponent's captures.
-    if (descuido.ativo && (ply & 1)) descuida(descuido, pos, pilha[ply].lance_em, lista, true);
+    if (f.descuido.ativo && (ply & 1)) descuida(f.descuido, pos, f.pilha[ply].lance_em, lista, true);
     if (lista.n == 0) return m;
     int melhor = m;
 
@@ -94,8 +97,8 @@ int Fio::quiescencia_material(const Posicao& pos, int alfa, int beta, int ply) {
         const Lance l = lista.lances[i];
         executa_lance(pos, filho, l);
         if (!lance_legal(filho)) continue;
-        if (descuido.ativo) pilha[ply + 1].lance_em = l;
-        const int v = -quiescencia_material(filho, -beta, -alfa, ply + 1);
+        if (f.descuido.ativo) f.pilha[ply + 1].lance_em = l;
+        const int v = -quiescencia_material_de(f, filho, -beta, -alfa, ply + 1, material_depois(pos, l, m));
         if (parar.load(std::memory_order_relaxed)) return 0;
         if (v > melhor) melhor = v;
         if (v > alfa) {

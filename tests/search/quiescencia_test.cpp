@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include "board/lances.h"
 #include "eval/kelto.h"
 #include "tests/search/no_fixture.h"
 
@@ -97,6 +98,33 @@ TEST_F(Quiescencia, FolhaPorModo) {
     AVAL_MODO = 1;
     QS_QUARN = true;
     EXPECT_EQ(pesquisa(dama, -INFINITO, INFINITO, 0, 2), avalia_kelto(dama) + 900);
+}
+
+// The material quiescence carries the material from node to child: after every capture,
+// en passant capture and promotion (each promotion piece, with and without a capture) it must
+// be the count of the child itself.
+TEST_F(Quiescencia, MaterialDepoisIgualAoDoFilho) {
+    const char* const fens[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R b KQkq - 0 1",
+        "rnbqkbnr/ppp1p1pp/8/3pPp2/8/8/PPPP1PPP/RNBQKBNR w KQkq f6 0 3",  // en passant
+        "4k3/8/8/8/3pP3/8/8/4K3 b - e3 0 1",                           // en passant, Black
+        "1r2k3/2P5/8/8/8/8/5p2/4K1N1 w - - 0 1",                        // promotions, White
+        "1r2k3/2P5/8/8/8/8/5p2/4K1N1 b - - 0 1",                        // promotions, Black
+    };
+    for (const char* fen : fens) {
+        const Posicao pos = jogo(fen);
+        ListaLances lista;
+        lista.n = 0;
+        gera_lances(pos, lista, true);
+        ASSERT_GT(lista.n, 0) << fen;
+        for (int i = 0; i < lista.n; i++) {
+            Posicao filho;
+            executa_lance(pos, filho, lista.lances[i]);
+            EXPECT_EQ(material_depois(pos, lista.lances[i], material_lado(pos)), material_lado(filho))
+                << fen << " move " << lista.lances[i];
+        }
+    }
 }
 
 }  // namespace
