@@ -6,38 +6,63 @@
 
 namespace {
 
-// The last ply: each move is still made and tested, the count taken without a branch. With
-// the side to move a constant the compiler reads the child's bitboards at fixed offsets and
-// drops the writes to the child that the test never reads (squares, key). Out of check a
-// move other than the king's needs only the slider part of the test.
-template <int LADO>
-std::uint64_t folhas_lado(const Posicao& pos, const ListaLances& lista) {
+// executa_lance for an ordinary move (a quiet move or a capture, no promotion, en passant or
+// castling) of a piece of kind PECA of side LADO, written only where the legality test reads:
+// the twelve bitboards, the occupancies and the side to move. A piece on the to-square is the
+// one captured, so the other side's bitboards lose that square.
+template <int LADO, int PECA>
+inline void executa_bitboards(const Posicao& s, Posicao& p, int de, int para) {
+    constexpr int meu = LADO * 6, dele = (1 - LADO) * 6;
+    const u64 sai = bit(de), chega = bit(para);
+    for (int k = 0; k < 6; k++) p.bb[dele + k] = s.bb[dele + k] & ~chega;
+    for (int k = 0; k < 6; k++) p.bb[meu + k] = s.bb[meu + k];
+    p.bb[meu + PECA] ^= sai | chega;
+    p.ocupacao[LADO] = s.ocupacao[LADO] ^ (sai | chega);
+    p.ocupacao[1 - LADO] = s.ocupacao[1 - LADO] & ~chega;
+    p.vez = 1 - LADO;
+}
+
+// The last ply, taken from the generator as the moves are found: each one is made and tested,
+// nothing is stored. Out of check a move other than the king's needs only the slider part of
+// the test; promotions, en passant and castling go through the whole make-move.
+template <int LADO, bool XEQUE>
+struct ContaFolhas {
+    const Posicao& pos;
+    int rei;
     std::uint64_t total = 0;
-    if (pos.em_xeque()) {
-        for (int i = 0; i < lista.n; i++) {
-            if (pos.vez != LADO) __builtin_unreachable();  // what make-move will read as the side
-            Posicao filho;
-            executa_lance(pos, filho, lista.lances[i]);
-            total += lance_legal(filho);
-        }
-        return total;
-    }
-    const int rei = casa_rei(pos, LADO);
-    for (int i = 0; i < lista.n; i++) {
-        if (pos.vez != LADO) __builtin_unreachable();
-        const unsigned m = lista.lances[i];
+
+    void completo(unsigned m) {
+        if (pos.vez != LADO) __builtin_unreachable();  // what make-move will read as the side
         Posicao filho;
         executa_lance(pos, filho, m);
-        total += lance_de(m) == rei ? lance_legal(filho) : lance_legal_sem_xeque(filho, rei);
+        total += lance_legal(filho);
     }
-    return total;
+    template <int PECA>
+    void lance(int de, int para, int tipo, int promo) {
+        if (tipo != LANCE_NORMAL) return completo(faz_lance(de, para, tipo, promo));
+        Posicao filho;
+        executa_bitboards<LADO, PECA>(pos, filho, de, para);
+        if (XEQUE || PECA == REI)
+            total += lance_legal(filho);
+        else
+            total += lance_legal_sem_xeque(filho, rei);
+    }
+    void promocoes(int de, int para) {
+        for (int promo = 3; promo >= 0; promo--) completo(faz_lance(de, para, LANCE_PROMOCAO, promo));
+    }
+};
+
+template <int LADO, bool XEQUE>
+std::uint64_t folhas_lado(const Posicao& pos) {
+    ContaFolhas<LADO, XEQUE> c{pos, casa_rei(pos, LADO)};
+    gera_para<LADO, false>(pos, c);
+    return c.total;
 }
 
 inline std::uint64_t folhas(const Posicao& pos) {
-    ListaLances lista;
-    lista.n = 0;
-    gera_lances(pos, lista, false);
-    return pos.vez == 0 ? folhas_lado<0>(pos, lista) : folhas_lado<1>(pos, lista);
+    const bool xeque = pos.em_xeque();
+    if (pos.vez == 0) return xeque ? folhas_lado<0, true>(pos) : folhas_lado<0, false>(pos);
+    return xeque ? folhas_lado<1, true>(pos) : folhas_lado<1, false>(pos);
 }
 
 }  // namespace
