@@ -104,7 +104,7 @@ inline void roques(const Posicao& p, Saida& s, u64 todas) {
 }  // namespace geracao
 
 template <int LADO, bool SO_CAPTURAS, class Saida>
-inline void gera_para(const Posicao& p, Saida& s) {
+[[gnu::always_inline]] inline void gera_para(const Posicao& p, Saida& s) {
     using namespace geracao;
     const u64 own = p.ocupacao[LADO], opp = p.ocupacao[1 - LADO];
     const u64 todas = own | opp, vazias = ~todas;

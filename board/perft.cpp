@@ -6,6 +6,8 @@
 
 namespace {
 
+std::uint64_t folhas(const Posicao& pos);
+
 // executa_lance for an ordinary move (a quiet move or a capture, no promotion, en passant or
 // castling) of a piece of kind PECA of side LADO, written only where the legality test reads:
 // the twelve bitboards, the occupancies and the side to move. A piece on the to-square is the
@@ -52,40 +54,55 @@ struct ContaFolhas {
     }
 };
 
+// Everything inlined: the compiler's own budget left the legality test out of line here.
 template <int LADO, bool XEQUE>
-std::uint64_t folhas_lado(const Posicao& pos) {
+[[gnu::flatten]] std::uint64_t folhas_lado(const Posicao& pos) {
     ContaFolhas<LADO, XEQUE> c{pos, casa_rei(pos, LADO)};
     gera_para<LADO, false>(pos, c);
     return c.total;
 }
 
-inline std::uint64_t folhas(const Posicao& pos) {
+[[gnu::noinline]] std::uint64_t folhas(const Posicao& pos) {
     const bool xeque = pos.em_xeque();
     if (pos.vez == 0) return xeque ? folhas_lado<0, true>(pos) : folhas_lado<0, false>(pos);
     return xeque ? folhas_lado<1, true>(pos) : folhas_lado<1, false>(pos);
+}
+
+// The plies above the last: each legal move's subtree, the moves taken from the generator.
+template <int LADO>
+struct Ramos {
+    const Posicao& pos;
+    int profundidade;
+    std::uint64_t total = 0;
+
+    void desce(unsigned m) {
+        if (pos.vez != LADO) __builtin_unreachable();
+        Posicao filho;
+        executa_lance(pos, filho, m);
+        if (!lance_legal(filho)) return;
+        total += profundidade == 2 ? folhas(filho) : perft(filho, profundidade - 1);
+    }
+    template <int PECA>
+    void lance(int de, int para, int tipo, int promo) {
+        desce(faz_lance(de, para, tipo, promo));
+    }
+    void promocoes(int de, int para) {
+        for (int promo = 3; promo >= 0; promo--) desce(faz_lance(de, para, LANCE_PROMOCAO, promo));
+    }
+};
+
+template <int LADO>
+[[gnu::flatten]] std::uint64_t ramos(const Posicao& pos, int profundidade) {
+    Ramos<LADO> r{pos, profundidade};
+    gera_para<LADO, false>(pos, r);
+    return r.total;
 }
 
 }  // namespace
 
 std::uint64_t perft(const Posicao& pos, int profundidade) {
     if (profundidade < 2) return folhas(pos);
-    ListaLances lista;
-    lista.n = 0;
-    gera_lances(pos, lista, false);
-    std::uint64_t total = 0;
-    Posicao filho;
-    if (profundidade == 2) {
-        for (int i = 0; i < lista.n; i++) {
-            executa_lance(pos, filho, lista.lances[i]);
-            if (lance_legal(filho)) total += folhas(filho);
-        }
-        return total;
-    }
-    for (int i = 0; i < lista.n; i++) {
-        executa_lance(pos, filho, lista.lances[i]);
-        if (lance_legal(filho)) total += perft(filho, profundidade - 1);
-    }
-    return total;
+    return pos.vez == 0 ? ramos<0>(pos, profundidade) : ramos<1>(pos, profundidade);
 }
 
 void divide(const Posicao& pos, int profundidade) {
