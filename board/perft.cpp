@@ -24,6 +24,33 @@ inline void executa_bitboards(const Posicao& s, Posicao& p, int de, int para) {
     p.vez = 1 - LADO;
 }
 
+// When the other side has exactly one slider on a line through the mover's king that it moves
+// along: out of check, after a move that is not the king's, the child's king is attacked exactly
+// when that slider is still on the board and nothing stands between. The slider part of
+// lance_legal by attacker instead of by magic lookup from the king (two lookups, the dear part
+// of the last ply); with none or several the lookups stay.
+struct Linhas {
+    bool usa = false;
+    u64 casa = 0;
+    u64 vao = 0;
+
+    template <int LADO>
+    void prepara(const Posicao& pos, int rei) {
+        const u64* bb = pos.bb + (1 - LADO) * 6;
+        const u64 c = (raios_bispo[rei] & (bb[BISPO] | bb[DAMA])) | (raios_torre[rei] & (bb[TORRE] | bb[DAMA]));
+        if (c == 0 || (c & (c - 1))) return;
+        usa = true;
+        casa = c;
+        vao = entre[rei][lsb(c)];
+    }
+    template <int LADO>
+    bool rei_atacado(const Posicao& filho) const {
+        const u64 occ = filho.ocupacao[0] | filho.ocupacao[1];
+        const u64* bb = filho.bb + (1 - LADO) * 6;
+        return (casa & (bb[BISPO] | bb[TORRE] | bb[DAMA])) && !(vao & occ);
+    }
+};
+
 // The last ply, taken from the generator as the moves are found: each one is made and tested,
 // nothing is stored. Out of check a move other than the king's needs only the slider part of
 // the test; promotions, en passant and castling go through the whole make-move.
@@ -31,6 +58,7 @@ template <int LADO, bool XEQUE>
 struct ContaFolhas {
     const Posicao& pos;
     int rei;
+    const Linhas& linhas;
     std::uint64_t total = 0;
 
     void completo(unsigned m) {
@@ -46,6 +74,8 @@ struct ContaFolhas {
         executa_bitboards<LADO, PECA>(pos, filho, de, para);
         if (XEQUE || PECA == REI)
             total += lance_legal(filho);
+        else if (linhas.usa)
+            total += !linhas.template rei_atacado<LADO>(filho);
         else
             total += lance_legal_sem_xeque(filho, rei);
     }
@@ -57,7 +87,9 @@ struct ContaFolhas {
 // Everything inlined: the compiler's own budget left the legality test out of line here.
 template <int LADO, bool XEQUE>
 [[gnu::flatten]] std::uint64_t folhas_lado(const Posicao& pos) {
-    ContaFolhas<LADO, XEQUE> c{pos, casa_rei(pos, LADO)};
+    Linhas linhas;
+    if (!XEQUE) linhas.prepara<LADO>(pos, casa_rei(pos, LADO));
+    ContaFolhas<LADO, XEQUE> c{pos, casa_rei(pos, LADO), linhas};
     gera_para<LADO, false>(pos, c);
     return c.total;
 }
