@@ -3,14 +3,22 @@
 
 namespace {
 
-// The list consumer of the generator.
+// The list consumer of the generator. It writes through a pointer of its own and sets the
+// count once at the end: through the list's own count, every move stored would read and write
+// the count again (a move word may alias it).
 struct SaidaLista {
-    ListaLances& l;
+    unsigned* d;
     template <int PECA>
     void lance(int de, int para, int tipo, int promo) {
-        l.lances[l.n++] = faz_lance(de, para, tipo, promo);
+        *d++ = faz_lance(de, para, tipo, promo);
     }
-    void promocoes(int de, int para) { gera_promocoes(l, de, para); }
+    void promocoes(int de, int para) {
+        d[0] = faz_lance(de, para, LANCE_PROMOCAO, 3);
+        d[1] = faz_lance(de, para, LANCE_PROMOCAO, 2);
+        d[2] = faz_lance(de, para, LANCE_PROMOCAO, 1);
+        d[3] = faz_lance(de, para, LANCE_PROMOCAO, 0);
+        d += 4;
+    }
 };
 
 }  // namespace
@@ -25,7 +33,7 @@ void gera_promocoes(ListaLances& lista, int de, int para) {
 }
 
 void gera_lances(const Posicao& p, ListaLances& l, bool so_capturas) {
-    SaidaLista s{l};
+    SaidaLista s{l.lances + l.n};
     if (p.vez == 0) {
         if (so_capturas) gera_para<0, true>(p, s);
         else gera_para<0, false>(p, s);
@@ -33,4 +41,5 @@ void gera_lances(const Posicao& p, ListaLances& l, bool so_capturas) {
         if (so_capturas) gera_para<1, true>(p, s);
         else gera_para<1, false>(p, s);
     }
+    l.n = int(s.d - l.lances);
 }
