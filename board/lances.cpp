@@ -1,5 +1,6 @@
 #include "board/lances.h"
 #include "board/ataques.h"
+#include "board/geracao.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "board/perft.h"
 #include <sstream>
 #include "board/fen.h"
+#include "board/geracao.h"
 #include "board/lances.h"
 #include "platform/plataforma.h"
 
