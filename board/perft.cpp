@@ -9,22 +9,6 @@ namespace {
 
 std::uint64_t folhas(const Posicao& pos);
 
-// executa_lance for an ordinary move (a quiet move or a capture, no promotion, en passant or
-// castling) of a piece of kind PECA of side LADO, written only where the legality test reads:
-// the twelve bitboards, the occupancies and the side to move. A piece on the to-square is the
-// one captured, so the other side's bitboards lose that square.
-template <int LADO, int PECA>
-inline void executa_bitboards(const Posicao& s, Posicao& p, int de, int para) {
-    constexpr int meu = LADO * 6, dele = (1 - LADO) * 6;
-    const u64 sai = bit(de), chega = bit(para);
-    for (int k = 0; k < 6; k++) p.bb[dele + k] = s.bb[dele + k] & ~chega;
-    for (int k = 0; k < 6; k++) p.bb[meu + k] = s.bb[meu + k];
-    p.bb[meu + PECA] ^= sai | chega;
-    p.ocupacao[LADO] = s.ocupacao[LADO] ^ (sai | chega);
-    p.ocupacao[1 - LADO] = s.ocupacao[1 - LADO] & ~chega;
-    p.vez = 1 - LADO;
-}
-
 // When the other side has exactly one slider on a line through the mover's king that it moves
 // along: out of check, after a move that is not the king's, the child's king is attacked exactly
 // when that slider is still on the board and nothing stands between. The slider part of
@@ -72,7 +56,7 @@ struct ContaFolhas {
     void lance(int de, int para, int tipo, int promo) {
         if (tipo != LANCE_NORMAL) return completo(faz_lance(de, para, tipo, promo));
         Posicao filho;
-        executa_bitboards<LADO, PECA>(pos, filho, de, para);
+        executa_lance<Campos::LEGALIDADE, PECA, LADO>(pos, filho, de, para, LANCE_NORMAL, 0);
         if (XEQUE || PECA == REI)
             total += lance_legal(filho);
         else if (linhas.usa)
