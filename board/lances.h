@@ -10,19 +10,35 @@
 void gera_lances(const Posicao& pos, ListaLances& lista, bool so_capturas);
 void gera_promocoes(ListaLances& lista, int de, int para);
 
-// Make-move and the legality test are inline: perft and the search call them at every node.
-inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
-    // Every field is computed from the source record and only written to the copy.
-    p = s;
-    const int de = lance_de(lance), para = lance_para(lance), tipo = lance_tipo(lance);
-    const int lado = s.vez, outro = 1 - lado;
-    const int movida = s.tabuleiro[de];
-    p.ep = -1;
-    p.regra50 = s.regra50 + 1;
-    p.vez = outro;
-    p.num_lance = s.num_lance + lado;
+// Which fields a make-move writes. TODOS: the whole record. LEGALIDADE: only what the legality
+// test reads (the bitboards, the occupancies and the side to move), for an ordinary move (no
+// promotion, en passant or castling) of a piece whose kind and side the caller knows: perft's
+// last ply. Both run the same statements for the bitboards.
+enum class Campos { TODOS, LEGALIDADE };
 
-    if (tipo == LANCE_ROQUE) {
+// The move given by its fields.
+template <Campos CAMPOS = Campos::TODOS, int PECA = -1, int LADO = -1>
+inline void executa_lance(const Posicao& s, Posicao& p, int de, int para, int tipo, int promo) {
+    constexpr bool TUDO = CAMPOS == Campos::TODOS;
+    static_assert(TUDO || (PECA >= 0 && LADO >= 0), "the partial make needs the moving piece's kind and side");
+    // Every field is computed from the source record and only written to the copy.
+    if constexpr (TUDO) {
+        p = s;
+    } else {
+        for (int k = 0; k < 12; k++) p.bb[k] = s.bb[k];
+        p.ocupacao[0] = s.ocupacao[0];
+        p.ocupacao[1] = s.ocupacao[1];
+    }
+    const int lado = LADO >= 0 ? LADO : s.vez, outro = 1 - lado;
+    const int movida = PECA >= 0 ? lado * 6 + PECA : s.tabuleiro[de];
+    if constexpr (TUDO) {
+        p.ep = -1;
+        p.regra50 = s.regra50 + 1;
+        p.num_lance = s.num_lance + lado;
+    }
+    p.vez = outro;
+
+    if (TUDO && tipo == LANCE_ROQUE) {
         const bool curto = de < para;
         const int rei = lado * 6 + REI, torre = lado * 6 + TORRE;
         const int kd = (curto ? 6 : 2) + 56 * lado, rd = (curto ? 5 : 3) + 56 * lado;
@@ -44,8 +60,8 @@ inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
         p.bb[capturada] = s.bb[capturada] ^ bit(para);
         p.ocupacao[outro] = s.ocupacao[outro] ^ bit(para);
         chave ^= zob_peca[capturada][para];
-        p.regra50 = 0;
-    } else if (tipo == LANCE_EP) {
+        if constexpr (TUDO) p.regra50 = 0;
+    } else if (TUDO && tipo == LANCE_EP) {
         const int atras = lado == 0 ? para - 8 : para + 8;
         const int peao = outro * 6 + PEAO;
         p.bb[peao] = s.bb[peao] ^ bit(atras);
@@ -53,18 +69,19 @@ inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
         p.tabuleiro[atras] = VAZIO;
         chave ^= zob_peca[peao][atras];
     }
-    if (tipo == LANCE_PROMOCAO) {
-        const int posta = lado * 6 + lance_promo(lance) + 1;
+    if (TUDO && tipo == LANCE_PROMOCAO) {
+        const int posta = lado * 6 + promo + 1;
         p.bb[movida] = s.bb[movida] ^ bit(de);
         p.bb[posta] = s.bb[posta] ^ bit(para);
         p.tabuleiro[para] = std::int8_t(posta);
         chave ^= zob_peca[movida][de] ^ zob_peca[posta][para];
     } else {
         p.bb[movida] = s.bb[movida] ^ bit(de) ^ bit(para);
-        p.tabuleiro[para] = std::int8_t(movida);
+        if constexpr (TUDO) p.tabuleiro[para] = std::int8_t(movida);
         chave ^= zob_peca[movida][de] ^ zob_peca[movida][para];
     }
     p.ocupacao[lado] = s.ocupacao[lado] ^ (bit(de) | bit(para));
+    if constexpr (!TUDO) return;
     p.tabuleiro[de] = VAZIO;
     p.chave_pecas = chave;
 
@@ -86,6 +103,10 @@ inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
     for (int i = 0; i < 4; i++)
         if (s.roque[i] == de || s.roque[i] == para) p.roque[i] = -1;
 #endif
+}
+
+inline void executa_lance(const Posicao& s, Posicao& p, unsigned lance) {
+    executa_lance(s, p, lance_de(lance), lance_para(lance), lance_tipo(lance), lance_promo(lance));
 }
 
 inline bool lance_legal(const Posicao& p) {

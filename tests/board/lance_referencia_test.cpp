@@ -80,9 +80,23 @@ void compara(const Posicao& a, const Posicao& b, const std::string& onde) {
     ASSERT_EQ(a.chave_pecas, b.chave_pecas) << onde;
 }
 
+// The make perft's last ply uses, which writes only what the legality test reads, with the side
+// and the moving piece's kind as the template takes them.
+template <int LADO>
+void faz_parcial_lado(const Posicao& s, Posicao& p, int de, int para) {
+    switch (s.tabuleiro[de] % 6) {
+    case PEAO: executa_lance<Campos::LEGALIDADE, PEAO, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    case CAVALO: executa_lance<Campos::LEGALIDADE, CAVALO, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    case BISPO: executa_lance<Campos::LEGALIDADE, BISPO, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    case TORRE: executa_lance<Campos::LEGALIDADE, TORRE, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    case DAMA: executa_lance<Campos::LEGALIDADE, DAMA, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    default: executa_lance<Campos::LEGALIDADE, REI, LADO>(s, p, de, para, LANCE_NORMAL, 0); break;
+    }
+}
+
 // Every move of the tree to `prof` plies, made both ways and tested both ways.
 void percorre(const Posicao& pos, int prof, const std::string& caminho, long& lances, long& testados_sem_xeque,
-              long& antevistos) {
+              long& antevistos, long& parciais) {
     ListaLances l;
     l.n = 0;
     gera_lances(pos, l, false);
@@ -104,8 +118,21 @@ void percorre(const Posicao& pos, int prof, const std::string& caminho, long& la
             ASSERT_EQ(legal, lance_legal_sem_xeque(rapido, rei)) << onde;
             testados_sem_xeque++;
         }
-        // Told without making the move: legality of normal moves and promotions, check of quiet ones.
+        // The partial make writes the bitboards, occupancies and side as the whole one does,
+        // and the legality test reads the same answer from it.
         const unsigned m = l.lances[i];
+        if (lance_tipo(m) == LANCE_NORMAL) {
+            Posicao parcial;
+            std::memset(&parcial, 0x5A, sizeof parcial);
+            if (pos.vez == 0) faz_parcial_lado<0>(pos, parcial, lance_de(m), lance_para(m));
+            else faz_parcial_lado<1>(pos, parcial, lance_de(m), lance_para(m));
+            ASSERT_EQ(0, std::memcmp(parcial.bb, rapido.bb, sizeof parcial.bb)) << onde;
+            ASSERT_EQ(0, std::memcmp(parcial.ocupacao, rapido.ocupacao, sizeof parcial.ocupacao)) << onde;
+            ASSERT_EQ(parcial.vez, rapido.vez) << onde;
+            ASSERT_EQ(lance_legal(parcial), legal) << onde;
+            parciais++;
+        }
+        // Told without making the move: legality of normal moves and promotions, check of quiet ones.
         if (lance_tipo(m) <= LANCE_PROMOCAO) {
             ASSERT_EQ(legal_antevisto(pos, vista, lance_de(m), lance_para(m)), legal) << onde;
             antevistos++;
@@ -121,7 +148,7 @@ void percorre(const Posicao& pos, int prof, const std::string& caminho, long& la
             return q;
         }())) << onde;
         lances++;
-        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances, testados_sem_xeque, antevistos);
+        if (legal && prof > 1) percorre(rapido, prof - 1, onde, lances, testados_sem_xeque, antevistos, parciais);
         if (::testing::Test::HasFatalFailure()) return;
     }
 }
@@ -147,12 +174,13 @@ TEST(LanceReferencia, FazETestaComoAFormaSimples) {
     for (const auto& c : casos) {
         Posicao p;
         ASSERT_TRUE(le_fen(p, c.fen)) << c.fen;
-        long lances = 0, testados_sem_xeque = 0, antevistos = 0;
-        percorre(p, c.prof, c.fen, lances, testados_sem_xeque, antevistos);
+        long lances = 0, testados_sem_xeque = 0, antevistos = 0, parciais = 0;
+        percorre(p, c.prof, c.fen, lances, testados_sem_xeque, antevistos, parciais);
         if (HasFatalFailure()) return;
         EXPECT_GT(lances, 0) << c.fen;
         EXPECT_GT(testados_sem_xeque, 0) << c.fen;
         EXPECT_GT(antevistos, 0) << c.fen;
+        EXPECT_GT(parciais, 0) << c.fen;
     }
 }
 
