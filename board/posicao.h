@@ -87,7 +87,7 @@ inline u64 aleatorio64() { return xorshift_passo(aleatorio_estado); }
 // The state `passos` steps of xorshift_passo later, without taking them: the state
 // update is linear over GF(2), so a jump is a product of precomputed matrices.
 u64 salta_estado(u64 estado, u64 passos);
-// One jump of a fixed length, built once and applied in at most 64 operations.
+// One jump of a fixed length, built once and applied in eight table lookups.
 struct SaltoFixo {
     u64 imagem[8][256];  // where each value of each byte of the state lands
     explicit SaltoFixo(u64 passos);

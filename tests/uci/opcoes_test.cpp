@@ -184,6 +184,8 @@ void repoe_padroes() {
         if (o.g_int) *o.g_int = VALORES_INICIAIS[i];
         if (o.g_char) *o.g_char = char(VALORES_INICIAIS[i]);
     }
+    // "custom" keeps the sacrifice bound of the last personality: the start's is the dynamic one's.
+    QuarnEval::aplica_personalidade('d');
     aplica_estilo();
     if (tt_entradas() != (std::size_t(HASH_MB) << 20) / sizeof(EntradaTT)) tt_aloca(HASH_MB);
 }
