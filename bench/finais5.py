@@ -41,18 +41,7 @@ def posicao(rng, material):
             tab[c] = p
         if not ok:
             continue
-        linhas = []
-        for fila in range(7, -1, -1):
-            t, vazias = "", 0
-            for col in range(8):
-                p = tab[fila * 8 + col]
-                if p:
-                    t += (str(vazias) if vazias else "") + p
-                    vazias = 0
-                else:
-                    vazias += 1
-            linhas.append(t + (str(vazias) if vazias else ""))
-        fen = "/".join(linhas) + " " + rng.choice("wb") + " - - 0 1"
+        fen = regras.colocacao(tab) + " " + rng.choice("wb") + " - - 0 1"
         try:
             pos = regras.Posicao(fen)
         except regras.ErroFen:

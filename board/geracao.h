@@ -1,9 +1,9 @@
 #pragma once
 // The pseudo-legal move generator as a template over its consumer: gera_para<LADO, SO_CAPTURAS>
 // hands each move of side LADO to `saida` in generation order as it is found:
-// saida.template lance<PECA>(de, para, tipo, promo) with PECA the moving piece's kind, and
-// saida.promocoes(de, para) for the four promotions (queen, rook, bishop, knight). gera_lances
-// fills a list through it; perft takes the moves without storing them.
+// saida.template lance<PECA>(de, para, tipo, promo) with PECA the moving piece's kind (a
+// promotion comes as four moves: queen, rook, bishop, knight). gera_lances fills a list through
+// it; perft takes the moves without storing them.
 #include "board/ataques.h"
 #include "board/posicao.h"
 
@@ -15,6 +15,12 @@ constexpr u64 FILA_4 = 0xFFULL << 24;
 constexpr u64 FILA_5 = 0xFFULL << 32;
 constexpr u64 COL_A = 0x0101010101010101ULL, COL_H = COL_A << 7;
 
+// The four promotions of one pawn move, queen first.
+template <class Saida>
+inline void promocoes(Saida& s, int de, int para) {
+    for (int promo = 3; promo >= 0; promo--) s.template lance<PEAO>(de, para, LANCE_PROMOCAO, promo);
+}
+
 template <int LADO, class Saida>
 inline void empurroes(Saida& s, u64 alvos, int passo, u64 promo_fila, bool so_dama) {
     while (alvos) {
@@ -24,7 +30,7 @@ inline void empurroes(Saida& s, u64 alvos, int passo, u64 promo_fila, bool so_da
             if (so_dama)
                 s.template lance<PEAO>(de, para, LANCE_PROMOCAO, 3);
             else
-                s.promocoes(de, para);
+                promocoes(s, de, para);
         } else {
             s.template lance<PEAO>(de, para, LANCE_NORMAL, 0);
         }
@@ -48,7 +54,7 @@ inline void capturas_peao(const Posicao& p, Saida& s, u64 peoes, u64 opp) {
         while (alvos) {
             const int para = pop_lsb(alvos);
             if (bit(para) & promo_fila)
-                s.promocoes(de, para);
+                promocoes(s, de, para);
             else
                 s.template lance<PEAO>(de, para, LANCE_NORMAL, 0);
         }

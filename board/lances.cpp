@@ -13,25 +13,9 @@ struct SaidaLista {
     void lance(int de, int para, int tipo, int promo) {
         *d++ = faz_lance(de, para, tipo, promo);
     }
-    void promocoes(int de, int para) {
-        d[0] = faz_lance(de, para, LANCE_PROMOCAO, 3);
-        d[1] = faz_lance(de, para, LANCE_PROMOCAO, 2);
-        d[2] = faz_lance(de, para, LANCE_PROMOCAO, 1);
-        d[3] = faz_lance(de, para, LANCE_PROMOCAO, 0);
-        d += 4;
-    }
 };
 
 }  // namespace
-
-void gera_promocoes(ListaLances& lista, int de, int para) {
-    unsigned* d = lista.lances + lista.n;
-    d[0] = faz_lance(de, para, LANCE_PROMOCAO, 3);
-    d[1] = faz_lance(de, para, LANCE_PROMOCAO, 2);
-    d[2] = faz_lance(de, para, LANCE_PROMOCAO, 1);
-    d[3] = faz_lance(de, para, LANCE_PROMOCAO, 0);
-    lista.n += 4;
-}
 
 void gera_lances(const Posicao& p, ListaLances& l, bool so_capturas) {
     SaidaLista s{l.lances + l.n};

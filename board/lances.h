@@ -8,7 +8,6 @@
 
 // Appends at lista.n: the caller sets lista.n = 0 first.
 void gera_lances(const Posicao& pos, ListaLances& lista, bool so_capturas);
-void gera_promocoes(ListaLances& lista, int de, int para);
 
 // Which fields a make-move writes. TODOS: the whole record. LEGALIDADE: only what the legality
 // test reads (the bitboards, the occupancies and the side to move), for an ordinary move (no

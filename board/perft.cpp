@@ -64,9 +64,6 @@ struct ContaFolhas {
         else
             total += lance_legal_sem_xeque(filho, rei);
     }
-    void promocoes(int de, int para) {
-        for (int promo = 3; promo >= 0; promo--) completo(faz_lance(de, para, LANCE_PROMOCAO, promo));
-    }
 };
 
 // Everything inlined: the compiler's own budget left the legality test out of line here.
@@ -102,9 +99,6 @@ struct Ramos {
     template <int PECA>
     void lance(int de, int para, int tipo, int promo) {
         desce(faz_lance(de, para, tipo, promo));
-    }
-    void promocoes(int de, int para) {
-        for (int promo = 3; promo >= 0; promo--) desce(faz_lance(de, para, LANCE_PROMOCAO, promo));
     }
 };
 

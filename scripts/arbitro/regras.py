@@ -66,6 +66,22 @@ RAIOS_DIAG = _raios(DIAGONAIS)
 PEAO_ATACANTES = (_alvos(((-1, -1), (1, -1))), _alvos(((-1, 1), (1, 1))))
 
 
+def colocacao(casas):
+    """The piece-placement field of a FEN from 64 squares, a1 first, empty ones falsy."""
+    linhas = []
+    for r in range(7, -1, -1):
+        s, vazias = "", 0
+        for f in range(8):
+            x = casas[r * 8 + f]
+            if x:
+                s += (str(vazias) if vazias else "") + x
+                vazias = 0
+            else:
+                vazias += 1
+        linhas.append(s + (str(vazias) if vazias else ""))
+    return "/".join(linhas)
+
+
 class Posicao:
     __slots__ = ("casas", "vez", "roques", "ep", "meio", "numero")
 
@@ -311,17 +327,6 @@ class Posicao:
         return None
 
     def fen(self):
-        linhas = []
-        for r in range(7, -1, -1):
-            s, vazias = "", 0
-            for f in range(8):
-                x = self.casas[r * 8 + f]
-                if x:
-                    s += (str(vazias) if vazias else "") + x
-                    vazias = 0
-                else:
-                    vazias += 1
-            linhas.append(s + (str(vazias) if vazias else ""))
         roques = ""
         for cor in (BRANCO, PRETO):
             rei = self.rei(cor)
@@ -337,7 +342,7 @@ class Posicao:
                     letra = "K" if t > rei else "Q"
                 roques += letra if cor == BRANCO else letra.lower()
         ep = nome_casa(self.ep) if self.ep >= 0 else "-"
-        return "%s %s %s %s %d %d" % ("/".join(linhas), "wb"[self.vez], roques or "-", ep,
+        return "%s %s %s %s %d %d" % (colocacao(self.casas), "wb"[self.vez], roques or "-", ep,
                                        self.meio, self.numero)
 
     def chave(self):

@@ -13,6 +13,7 @@
 #include "search/descuido.h"
 #include "search/nivel.h"
 #include "search/relogio.h"
+#include "passeio.h"
 
 using namespace teste_busca;
 
@@ -120,15 +121,8 @@ bool ve_dama_perdida(const Posicao& pos, Lance l, const Descuido& d) {
 TEST(NivelJogo, NuncaADamaQueViuPerder) {
     const Posicao pos = jogo(DAMA_ATACADA);
     // Moves that save the queen exist.
-    ListaLances ll;
-    ll.n = 0;
-    gera_lances(pos, ll, false);
     int salvam = 0;
-    for (int i = 0; i < ll.n; i++) {
-        Posicao f;
-        executa_lance(pos, f, ll.lances[i]);
-        if (lance_legal(f) && !ve_dama_perdida(pos, ll.lances[i], Descuido{})) salvam++;
-    }
+    for (unsigned l : lances_legais(pos)) salvam += !ve_dama_perdida(pos, l, Descuido{});
     ASSERT_GT(salvam, 0);
     int perdidas_sem_ver = 0;
     for (int elo : NIVEIS) {
