@@ -149,20 +149,6 @@ bool cria_thread(void (*funcao)(void*), void* arg, int cpu, int pilha_mb) {
     return true;
 }
 
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id) {
-    static_assert(sizeof(pthread_t) <= sizeof(std::uint64_t));
-    pthread_t t;
-    auto* a = new Arranque{funcao, arg};
-    if (pthread_create(&t, nullptr, corre_thread, a) != 0) {
-        delete a;
-        return false;
-    }
-    id = std::uint64_t(t);
-    return true;
-}
-
-void espera_thread(std::uint64_t id) { pthread_join(pthread_t(id), nullptr); }
-
 void dorme_ms(int ms) { dorme_us(ms * 1000); }
 
 void dorme_us(int us) {

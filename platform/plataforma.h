@@ -21,8 +21,6 @@ std::string pasta_exe();
 // created. With cpu >= 0 the thread runs on that processor only (anywhere, if the system
 // refuses it).
 bool cria_thread(void (*funcao)(void*), void* arg, int cpu = -1, int pilha_mb = 64);
-// Starts a thread that espera_thread must join; false when it could not be created.
-bool cria_thread_unida(void (*funcao)(void*), void* arg, std::uint64_t& id);
 // The processors the calling thread may run on (the process's, unless the thread was held to
 // fewer), in ascending order (empty when unknown), and the one it is running on (-1 when
 // unknown).
@@ -33,6 +31,5 @@ int processador_atual();
 // creator's processor, and the creator then stood still for milliseconds until the load was
 // spread. Empty when there is no other.
 std::vector<int> outros_processadores();
-void espera_thread(std::uint64_t id);
 void dorme_ms(int ms);
 void dorme_us(int us);
