@@ -38,8 +38,7 @@ void fios_limpa_historia() {
 
 std::uint64_t nos_totais() {
     std::uint64_t t = 0;
-    int n = N_THREADS < 1 ? 1 : N_THREADS > MAX_FIOS ? MAX_FIOS : N_THREADS;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < fios_pedidos(); i++)
         if (fios[i]) t += fios[i]->nos.load(std::memory_order_relaxed);
     return t;
 }

@@ -142,7 +142,7 @@ int fios_pedidos();
 void prepara_fios();
 // "ucinewgame" / "Clear Hash": zero the history of every allocated worker.
 void fios_limpa_historia();
-// Sum of `nos` over the first N_THREADS allocated workers.
+// Sum of `nos` over the workers a search uses (the others were zeroed by the last search).
 std::uint64_t nos_totais();
 
 // Material balance of the side to move (100, 320, 330, 500, 900 by piece counts).
